@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/events/Event.h"
+
+namespace eng {
+
+using ListenerId = uint64_t;
+using Listener = std::function<void(Event&)>;
+
+// Listeners may be added or removed (even their own) while an event is being dispatched: a listener
+// removed during dispatch is not called afterwards; one added during dispatch waits for the next event.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    virtual ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    ListenerId addEventListener(const std::string& type, Listener listener);
+    void removeEventListener(const std::string& type, ListenerId id);
+    void removeEventListeners(const std::string& type);
+    void removeAllEventListeners();
+    bool hasEventListener(const std::string& type) const;
+
+    // Calls this object's listeners; bubbling events then rise through bubbleParent().
+    void dispatchEvent(Event& event);
+    void dispatchEventWith(const std::string& type, bool bubbles = false);
+
+    // Alive while this object is; lets deferred work find out that its target is gone.
+    std::weak_ptr<void> lifeToken() const { return _life; }
+
+protected:
+    virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    void invokeListeners(Event& event);
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Listener> fn;  // reset when removed, so a running snapshot skips it
+    };
+    std::map<std::string, std::vector<Entry>> _listeners;
+    std::shared_ptr<int> _life;
+};
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Matrix.h"
+#include "engine/core/Rectangle.h"
+#include "engine/display/BlendMode.h"
+#include "engine/textures/BitmapData.h"
+
+namespace eng {
+
+class DisplayObject;
+class Stage;
+class Texture;
+class RenderTexture;
+
+// The one batched drawing path (OpenGL ES 2 subset). Vertices are transformed on the CPU; a run
+// of quads sharing texture, blend mode and brightness is one draw call. Needs a current GL context.
+class Painter {
+public:
+    Painter();
+    ~Painter();
+
+    // --- frame level (used by the application loop) ---
+    // Starts drawing into the window's framebuffer of the given pixel size.
+    void beginFrame(int framebufferWidth, int framebufferHeight, uint32_t clearRgb = 0x000000);
+    // Draws the stage's tree into its viewport, stretched from design units.
+    void renderStage(Stage& stage);
+    // Draws in window pixels from here on (the classic layer above the scene).
+    void beginPixelSpace();
+    void endFrame();
+    // Draw calls of the last finished frame, and of the frame in progress.
+    int lastFrameDrawCalls() const { return _lastDrawCalls; }
+    int drawCalls() const { return _drawCalls; }
+
+    // Draws `object`'s tree into a new image at one pixel per unit of `space` (a picture of the
+    // stage at 480 x 800 whatever the window). Used for saved pictures and screenshots.
+    BitmapData drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb = 0);
+    // Reads the window framebuffer (after endFrame) as ARGB.
+    BitmapData readFramebuffer(int width, int height);
+
+    // --- object level (used by render() of display objects) ---
+    struct State {
+        Matrix modelview;
+        float alpha = 1;
+        BlendMode blendMode = BlendMode::Normal;
+        float brightness = 0;
+    };
+    State& state() { return _state; }
+    void pushState();
+    void popState();
+    // Clip in the current modelview's space; nested clips intersect.
+    void pushClip(const Rectangle& rect);
+    void popClip();
+    // A quad of `rect` in current space; texture nullptr draws a solid colour.
+    // colorRgb tints (multiplies) the texture; alpha multiplies the state's alpha.
+    void drawQuad(const Texture* texture, const Rectangle& rect, uint32_t colorRgb = 0xFFFFFF,
+                  float alpha = 1);
+    // Draw everything batched so far.
+    void flush();
+
+    // Redirects drawing into a render texture until endRenderTarget (saves and restores target,
+    // viewport and projection).
+    void beginRenderTarget(RenderTexture& target);
+    void endRenderTarget();
+
+    static Painter* current();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    State _state;
+    int _drawCalls = 0;
+    int _lastDrawCalls = 0;
+};
+
+}  // namespace eng

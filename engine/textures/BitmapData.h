@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/core/Rectangle.h"
+
+namespace eng {
+
+enum class Channel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
+
+// CPU image of 32-bit ARGB pixels (0xAARRGGBB, straight alpha), as the classic layer uses them.
+class BitmapData {
+public:
+    BitmapData() = default;
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0xFFFFFFFF);
+
+    // PNG or JPEG from a file or from memory; nullopt (and a logged reason) when it cannot be read.
+    static std::optional<BitmapData> load(const std::string& path);
+    static std::optional<BitmapData> decode(const std::vector<uint8_t>& bytes);
+    bool savePng(const std::string& path) const;
+    std::vector<uint8_t> encodePng() const;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool transparent() const { return _transparent; }
+    bool empty() const { return _width == 0 || _height == 0; }
+    const std::vector<uint32_t>& pixels() const { return _pixels; }
+    std::vector<uint32_t>& pixels() { return _pixels; }
+
+    uint32_t getPixel32(int x, int y) const;  // 0 outside
+    void setPixel32(int x, int y, uint32_t argb);
+    void fillRect(const Rectangle& rect, uint32_t argb);
+    // Copies a block; with mergeAlpha the source is blended over the destination.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                    bool mergeAlpha = false);
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                     Channel sourceChannel, Channel destChannel);
+    // Draws `source` scaled into `destRect`, blended over, bilinear when smoothing.
+    void drawScaled(const BitmapData& source, const Rectangle& destRect, bool smoothing = true,
+                    float alpha = 1);
+    // Bumped on every change, so an uploaded copy knows when it is stale.
+    uint64_t version() const { return _version; }
+    void touch() { ++_version; }
+
+private:
+    int _width = 0;
+    int _height = 0;
+    bool _transparent = true;
+    std::vector<uint32_t> _pixels;
+    uint64_t _version = 1;
+};
+
+}  // namespace eng
