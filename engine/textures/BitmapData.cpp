@@ -1,0 +1,342 @@
+#include "engine/textures/BitmapData.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+uint32_t channelShift(Channel channel) {
+    switch (channel) {
+        case Channel::Alpha:
+            return 24;
+        case Channel::Red:
+            return 16;
+        case Channel::Green:
+            return 8;
+        case Channel::Blue:
+            return 0;
+    }
+    return 0;
+}
+
+// Integer pixel span [begin, end) of a float rectangle, rounded to the nearest pixel edges.
+struct Span {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Span pixelSpan(const Rectangle& r) {
+    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+            static_cast<int>(std::lround(r.x + r.width)),
+            static_cast<int>(std::lround(r.y + r.height))};
+}
+
+Span clampSpan(Span s, int width, int height) {
+    return {std::max(s.x0, 0), std::max(s.y0, 0), std::min(s.x1, width), std::min(s.y1, height)};
+}
+
+// Straight-alpha source-over of two ARGB pixels; `srcAlphaScale` (0..255) multiplies the source
+// alpha.
+uint32_t blendOver(uint32_t src, uint32_t dst, uint32_t srcAlphaScale = 255) {
+    uint32_t sa = ((src >> 24) * srcAlphaScale + 127) / 255;
+    if (sa == 0) return dst;
+    if (sa == 255) return (src & 0x00FFFFFFu) | kOpaque;
+    uint32_t da = dst >> 24;
+    // Weights in 1/65025: source sa*255, destination da*(255-sa).
+    uint32_t ws = sa * 255;
+    uint32_t wd = da * (255 - sa);
+    uint32_t wsum = ws + wd;
+    uint32_t outA = (wsum + 127) / 255;
+    auto mix = [&](uint32_t shift) {
+        uint32_t sc = (src >> shift) & 0xFF, dc = (dst >> shift) & 0xFF;
+        return ((sc * ws + dc * wd + wsum / 2) / wsum) << shift;
+    };
+    return (outA << 24) | mix(16) | mix(8) | mix(0);
+}
+
+std::optional<BitmapData> fromSurface(SDL_Surface* loaded, const char* what) {
+    if (!loaded) {
+        SDL_Log("BitmapData: cannot read %s: %s", what, IMG_GetError());
+        return std::nullopt;
+    }
+    bool hasAlpha =
+        loaded->format->Amask != 0 || SDL_HasColorKey(loaded) || loaded->format->palette;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) {
+        SDL_Log("BitmapData: cannot convert %s: %s", what, SDL_GetError());
+        return std::nullopt;
+    }
+    BitmapData bitmap(argb->w, argb->h, hasAlpha, 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
+        std::memcpy(&bitmap.pixels()[static_cast<size_t>(y) * argb->w], row,
+                    static_cast<size_t>(argb->w) * 4);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    if (!hasAlpha)
+        for (auto& p : bitmap.pixels()) p |= kOpaque;
+    return bitmap;
+}
+
+// An SDL_RWops that appends to a byte vector, so PNGs can be encoded to memory.
+struct VectorSink {
+    std::vector<uint8_t>* bytes;
+    size_t position = 0;
+};
+
+Sint64 sinkSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<VectorSink*>(rw->hidden.unknown.data1)->bytes->size());
+}
+
+Sint64 sinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* sink = static_cast<VectorSink*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink->position)
+                                          : static_cast<Sint64>(sink->bytes->size());
+    Sint64 target = base + offset;
+    if (target < 0) return -1;
+    sink->position = static_cast<size_t>(target);
+    return target;
+}
+
+size_t sinkRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+size_t sinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* sink = static_cast<VectorSink*>(rw->hidden.unknown.data1);
+    size_t n = size * count;
+    if (sink->bytes->size() < sink->position + n) sink->bytes->resize(sink->position + n);
+    std::memcpy(sink->bytes->data() + sink->position, data, n);
+    sink->position += n;
+    return count;
+}
+
+int sinkClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
+    : _width(std::max(width, 0)),
+      _height(std::max(height, 0)),
+      _transparent(transparent),
+      _pixels(static_cast<size_t>(_width) * _height, transparent ? fillArgb : fillArgb | kOpaque) {}
+
+std::optional<BitmapData> BitmapData::load(const std::string& path) {
+    return fromSurface(IMG_Load(path.c_str()), path.c_str());
+}
+
+std::optional<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) {
+        SDL_Log("BitmapData: cannot decode an empty buffer");
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "image bytes");
+}
+
+namespace {
+
+template <typename Save>
+bool saveThrough(const BitmapData& bitmap, Save save) {
+    if (bitmap.empty()) return false;
+    // SDL only reads the pixels; the const_cast never leads to a write.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(bitmap.pixels().data()), bitmap.width(), bitmap.height(), 32,
+        bitmap.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = save(surface) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace
+
+bool BitmapData::savePng(const std::string& path) const {
+    bool ok = saveThrough(*this, [&](SDL_Surface* s) { return IMG_SavePNG(s, path.c_str()); });
+    if (!ok) SDL_Log("BitmapData: cannot save %s: %s", path.c_str(), IMG_GetError());
+    return ok;
+}
+
+std::vector<uint8_t> BitmapData::encodePng() const {
+    std::vector<uint8_t> bytes;
+    VectorSink sink{&bytes};
+    bool ok = saveThrough(*this, [&](SDL_Surface* s) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return -1;
+        rw->size = sinkSize;
+        rw->seek = sinkSeek;
+        rw->read = sinkRead;
+        rw->write = sinkWrite;
+        rw->close = sinkClose;
+        rw->hidden.unknown.data1 = &sink;
+        return IMG_SavePNG_RW(s, rw, 1);
+    });
+    if (!ok) bytes.clear();
+    return bytes;
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    return _pixels[static_cast<size_t>(y) * _width + x];
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    _pixels[static_cast<size_t>(y) * _width + x] = _transparent ? argb : argb | kOpaque;
+    touch();
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+    Span s = clampSpan(pixelSpan(rect), _width, _height);
+    if (s.empty()) return;
+    uint32_t value = _transparent ? argb : argb | kOpaque;
+    for (int y = s.y0; y < s.y1; ++y)
+        std::fill_n(&_pixels[static_cast<size_t>(y) * _width + s.x0], s.x1 - s.x0, value);
+    touch();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                            bool mergeAlpha) {
+    Span src = clampSpan(pixelSpan(sourceRect), source._width, source._height);
+    if (src.empty()) return;
+    // Parts of the source rectangle cut off at the source's edges shift the destination too.
+    int dx = static_cast<int>(std::lround(destPoint.x)) +
+             (src.x0 - static_cast<int>(std::lround(sourceRect.x)));
+    int dy = static_cast<int>(std::lround(destPoint.y)) +
+             (src.y0 - static_cast<int>(std::lround(sourceRect.y)));
+    Span dst = clampSpan({dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, _width, _height);
+    if (dst.empty()) return;
+    // Copying within one image: read from a snapshot so overlapping blocks stay intact.
+    std::vector<uint32_t> snapshot;
+    const std::vector<uint32_t>* from = &source._pixels;
+    if (&source == this) {
+        snapshot = _pixels;
+        from = &snapshot;
+    }
+    for (int y = dst.y0; y < dst.y1; ++y) {
+        int sy = src.y0 + (y - dy);
+        for (int x = dst.x0; x < dst.x1; ++x) {
+            int sx = src.x0 + (x - dx);
+            uint32_t s = (*from)[static_cast<size_t>(sy) * source._width + sx];
+            uint32_t& d = _pixels[static_cast<size_t>(y) * _width + x];
+            if (!source._transparent) s |= kOpaque;
+            d = mergeAlpha ? blendOver(s, d) : s;
+            if (!_transparent) d |= kOpaque;
+        }
+    }
+    touch();
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
+                             Channel sourceChannel, Channel destChannel) {
+    Span src = clampSpan(pixelSpan(sourceRect), source._width, source._height);
+    if (src.empty()) return;
+    int dx = static_cast<int>(std::lround(destPoint.x)) +
+             (src.x0 - static_cast<int>(std::lround(sourceRect.x)));
+    int dy = static_cast<int>(std::lround(destPoint.y)) +
+             (src.y0 - static_cast<int>(std::lround(sourceRect.y)));
+    Span dst = clampSpan({dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, _width, _height);
+    if (dst.empty()) return;
+    // An opaque image keeps its alpha at 255.
+    if (destChannel == Channel::Alpha && !_transparent) return;
+    std::vector<uint32_t> snapshot;
+    const std::vector<uint32_t>* from = &source._pixels;
+    if (&source == this) {
+        snapshot = _pixels;
+        from = &snapshot;
+    }
+    uint32_t srcShift = channelShift(sourceChannel), dstShift = channelShift(destChannel);
+    for (int y = dst.y0; y < dst.y1; ++y) {
+        int sy = src.y0 + (y - dy);
+        for (int x = dst.x0; x < dst.x1; ++x) {
+            int sx = src.x0 + (x - dx);
+            uint32_t s = (*from)[static_cast<size_t>(sy) * source._width + sx];
+            if (!source._transparent) s |= kOpaque;
+            uint32_t value = (s >> srcShift) & 0xFF;
+            uint32_t& d = _pixels[static_cast<size_t>(y) * _width + x];
+            d = (d & ~(0xFFu << dstShift)) | (value << dstShift);
+        }
+    }
+    touch();
+}
+
+void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect, bool smoothing,
+                            float alpha) {
+    if (source.empty() || destRect.isEmpty() || alpha <= 0) return;
+    Span dst = clampSpan(pixelSpan(destRect), _width, _height);
+    if (dst.empty()) return;
+    BitmapData copy;
+    const BitmapData* src = &source;
+    if (&source == this) {
+        copy = source;
+        src = &copy;
+    }
+    auto alphaScale = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    float toSourceX = src->_width / destRect.width;
+    float toSourceY = src->_height / destRect.height;
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, src->_width - 1);
+        y = std::clamp(y, 0, src->_height - 1);
+        uint32_t p = src->_pixels[static_cast<size_t>(y) * src->_width + x];
+        return src->_transparent ? p : p | kOpaque;
+    };
+    for (int y = dst.y0; y < dst.y1; ++y) {
+        // Sample at pixel centres; edges clamp to the border texels, so no transparent fringe.
+        float v = (y + 0.5f - destRect.y) * toSourceY - 0.5f;
+        for (int x = dst.x0; x < dst.x1; ++x) {
+            float u = (x + 0.5f - destRect.x) * toSourceX - 0.5f;
+            uint32_t s;
+            if (!smoothing) {
+                s = texel(static_cast<int>(std::floor(u + 0.5f)),
+                          static_cast<int>(std::floor(v + 0.5f)));
+            } else {
+                int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+                float fx = u - x0, fy = v - y0;
+                uint32_t q[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
+                                 texel(x0 + 1, y0 + 1)};
+                float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+                // Interpolate premultiplied, so transparent texels do not bleed their colour.
+                float a = 0, r = 0, g = 0, b = 0;
+                for (int i = 0; i < 4; ++i) {
+                    float qa = (q[i] >> 24) * w[i];
+                    a += qa;
+                    r += ((q[i] >> 16) & 0xFF) * qa;
+                    g += ((q[i] >> 8) & 0xFF) * qa;
+                    b += (q[i] & 0xFF) * qa;
+                }
+                if (a <= 0) {
+                    s = 0;
+                } else {
+                    auto c = [&](float value) {
+                        return static_cast<uint32_t>(
+                            std::lround(std::clamp(value / a, 0.0f, 255.0f)));
+                    };
+                    auto ia = static_cast<uint32_t>(std::lround(std::clamp(a, 0.0f, 255.0f)));
+                    s = (ia << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+                }
+            }
+            uint32_t& d = _pixels[static_cast<size_t>(y) * _width + x];
+            d = blendOver(s, d, alphaScale);
+            if (!_transparent) d |= kOpaque;
+        }
+    }
+    touch();
+}
+
+}  // namespace eng

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/textures/BitmapData.h"
+
+using eng::BitmapData;
+using eng::Channel;
+
+namespace {
+
+struct BlendCase {
+    uint32_t src, dst, expected;
+};
+
+// Channels may differ by one step of rounding.
+void expectNear(uint32_t actual, uint32_t expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+        EXPECT_LE(std::abs(a - e), 1)
+            << std::hex << "actual 0x" << actual << " expected 0x" << expected;
+    }
+}
+
+}  // namespace
+
+TEST(BitmapData, CopyPixelsMergeAlphaBlendsSourceOverDestination) {
+    const BlendCase cases[] = {
+        {0xFFFF0000, 0xFF0000FF, 0xFFFF0000},  // opaque source replaces
+        {0x00FF0000, 0xFF0000FF, 0xFF0000FF},  // clear source leaves the destination
+        {0x80FF0000, 0xFF0000FF, 0xFF80007F},  // half red over opaque blue
+        {0x80FF0000, 0x00000000, 0x80FF0000},  // over nothing keeps straight colour
+        {0x80FFFFFF, 0x80000000, 0xC0AAAAAA},  // two halves: alpha 0.75, colour weighted 2:1
+    };
+    for (const auto& c : cases) {
+        BitmapData src(1, 1, true, c.src), dst(1, 1, true, c.dst);
+        dst.copyPixels(src, {0, 0, 1, 1}, {0, 0}, true);
+        expectNear(dst.getPixel32(0, 0), c.expected);
+        BitmapData plain(1, 1, true, c.dst);
+        plain.copyPixels(src, {0, 0, 1, 1}, {0, 0}, false);
+        EXPECT_EQ(plain.getPixel32(0, 0), c.src) << "without merge the source is copied as is";
+    }
+}
+
+TEST(BitmapData, CopyPixelsClipsAtBothImagesAndHandlesOverlap) {
+    BitmapData src(2, 2, true, 0xFF00FF00);
+    BitmapData dst(3, 3, true, 0);
+    // Source rect sticks out left/top: only the part inside lands, shifted with it.
+    dst.copyPixels(src, {-1, -1, 3, 3}, {0, 0});
+    EXPECT_EQ(dst.getPixel32(0, 0), 0u);
+    EXPECT_EQ(dst.getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(dst.getPixel32(2, 2), 0xFF00FF00u);
+    // Destination partly outside: no write past the edge (ASan would catch it).
+    dst.copyPixels(src, {0, 0, 2, 2}, {2, -1});
+    EXPECT_EQ(dst.getPixel32(2, 0), 0xFF00FF00u);
+
+    BitmapData row(4, 1, true, 0);
+    for (int x = 0; x < 4; ++x) row.setPixel32(x, 0, 0xFF000000u | x);
+    row.copyPixels(row, {0, 0, 3, 1}, {1, 0});
+    EXPECT_EQ(row.getPixel32(1, 0), 0xFF000000u);
+    EXPECT_EQ(row.getPixel32(2, 0), 0xFF000001u);
+    EXPECT_EQ(row.getPixel32(3, 0), 0xFF000002u);
+}
+
+TEST(BitmapData, OpaqueImageKeepsFullAlpha) {
+    BitmapData opaque(2, 1, false, 0x00123456);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);
+    opaque.setPixel32(1, 0, 0x00ABCDEF);
+    EXPECT_EQ(opaque.getPixel32(1, 0), 0xFFABCDEFu);
+    EXPECT_EQ(opaque.getPixel32(5, 0), 0u);
+    uint64_t before = opaque.version();
+    opaque.fillRect({0, 0, 1, 1}, 0x10000000);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF000000u);
+    EXPECT_GT(opaque.version(), before);
+}
+
+TEST(BitmapData, CopyChannelMovesOneChannelOnly) {
+    BitmapData src(1, 1, true, 0x40112233);
+    BitmapData dst(1, 1, true, 0xFFAABBCC);
+    dst.copyChannel(src, {0, 0, 1, 1}, {0, 0}, Channel::Red, Channel::Alpha);
+    EXPECT_EQ(dst.getPixel32(0, 0), 0x11AABBCCu);
+    dst.copyChannel(src, {0, 0, 1, 1}, {0, 0}, Channel::Alpha, Channel::Blue);
+    EXPECT_EQ(dst.getPixel32(0, 0), 0x11AABB40u);
+    dst.copyChannel(src, {0, 0, 1, 1}, {0, 0}, Channel::Blue, Channel::Green);
+    EXPECT_EQ(dst.getPixel32(0, 0), 0x11AA3340u);
+}
+
+TEST(BitmapData, DrawScaledClampsEdgesAndStaysInsideRect) {
+    // 2x1 red|blue scaled to 8x2 at (1,1): edges keep the pure border colours, the middle mixes.
+    BitmapData src(2, 1, true, 0);
+    src.setPixel32(0, 0, 0xFFFF0000);
+    src.setPixel32(1, 0, 0xFF0000FF);
+    BitmapData dst(10, 4, true, 0);
+    dst.drawScaled(src, {1, 1, 8, 2}, true);
+    EXPECT_EQ(dst.getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(dst.getPixel32(8, 2), 0xFF0000FFu);
+    uint32_t mid = dst.getPixel32(4, 1);
+    EXPECT_GT((mid >> 16) & 0xFF, 0u);
+    EXPECT_GT(mid & 0xFF, 0u);
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(dst.getPixel32(x, 0), 0u);
+        EXPECT_EQ(dst.getPixel32(x, 3), 0u);
+    }
+    EXPECT_EQ(dst.getPixel32(0, 1), 0u);
+    EXPECT_EQ(dst.getPixel32(9, 1), 0u);
+
+    // Without smoothing there are only the two source colours.
+    BitmapData hard(8, 1, true, 0);
+    hard.drawScaled(src, {0, 0, 8, 1}, false);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(hard.getPixel32(x, 0), x < 4 ? 0xFFFF0000u : 0xFF0000FFu);
+
+    // A transparent neighbour does not darken the colour it is mixed with.
+    BitmapData fringe(2, 1, true, 0);
+    fringe.setPixel32(0, 0, 0xFFFFFFFF);
+    BitmapData out(4, 1, true, 0);
+    out.drawScaled(fringe, {0, 0, 4, 1}, true);
+    EXPECT_EQ(out.getPixel32(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(BitmapData, PngRoundTripKeepsPixels) {
+    BitmapData image(3, 2, true, 0);
+    image.setPixel32(0, 0, 0xFFFF0000);
+    image.setPixel32(2, 1, 0x8000FF00);
+    auto bytes = image.encodePng();
+    ASSERT_FALSE(bytes.empty());
+    auto back = BitmapData::decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(back->height(), 2);
+    EXPECT_EQ(back->pixels(), image.pixels());
+    EXPECT_FALSE(BitmapData::decode({1, 2, 3}));
+    EXPECT_FALSE(BitmapData::load("/nonexistent/none.png"));
+    EXPECT_TRUE(BitmapData().encodePng().empty());
+}
