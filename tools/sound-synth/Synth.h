@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "Audio.h"
+#include "Recipe.h"
+
+namespace synth {
+
+// Turns a recipe into normalised samples: layers and sequenced notes are mixed,
+// echoed, wrapped into a seamless loop when asked, and scaled to the peak target.
+class Synth {
+  public:
+    static Audio render(const Recipe& recipe);
+
+    // Every layer the recipe sounds, with repeats and notes resolved.
+    static std::vector<LayerSpec> concreteLayers(const Recipe& recipe);
+};
+
+}  // namespace synth
