@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/atlas-packer/RasterImage.h"
+#include "tools/atlas-packer/Sprite.h"
+
+namespace atlaspack {
+
+struct AtlasRegion {
+    std::string name;
+    PixelRect rect;                  // on the page
+    std::optional<PixelRect> frame;  // frameX, frameY (<= 0), frameWidth, frameHeight when trimmed
+};
+
+struct PackedAtlas {
+    RasterImage page;
+    std::vector<AtlasRegion> regions;  // sorted by name
+};
+
+// Packs sprites into one page and writes the page and its region list.
+class AtlasPacker {
+  public:
+    struct Options {
+        int padding = 2;
+        int maxPageSize = 2048;
+        bool trim = false;
+    };
+
+    explicit AtlasPacker(Options options) : _options(options) {}
+
+    // Throws, naming `atlasName` and the sizes, when the sprites do not fit.
+    PackedAtlas pack(const std::string& atlasName, const std::vector<Sprite>& sprites) const;
+
+    static std::string regionXml(const PackedAtlas& atlas, const std::string& imagePath);
+    // Writes <outDir>/<atlasName>.png and .xml.
+    static void write(const PackedAtlas& atlas, const std::string& atlasName,
+                      const std::string& outDir);
+
+  private:
+    Options _options;
+};
+
+}  // namespace atlaspack

@@ -1,0 +1,104 @@
+#include "tools/atlas-packer/FrameTemplate.h"
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace atlaspack {
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string formatNumber(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    std::string s = buffer;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+}  // namespace
+
+bool FrameTemplate::isTemplatePath(const std::string& path) {
+    const std::string suffix = kSuffix;
+    return path.size() > suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string FrameTemplate::baseName(const std::string& fileName) {
+    return fileName.substr(0, fileName.size() - std::string(kSuffix).size());
+}
+
+std::string FrameTemplate::frameName(const std::string& base, int frame) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", frame);
+    return base + digits;
+}
+
+FrameTemplate::FrameTemplate(std::string text, std::string sourceName)
+    : _text(std::move(text)), _sourceName(std::move(sourceName)) {
+    static const std::regex framesAttribute(R"re(<svg\b[^>]*?\sframes\s*=\s*["'](\d+)["'])re");
+    std::smatch match;
+    if (!std::regex_search(_text, match, framesAttribute)) {
+        throw std::runtime_error(_sourceName + ": a frame template needs frames=\"N\" on <svg>");
+    }
+    _frames = std::stoi(match[1].str());
+    if (_frames < 1 || _frames > 9999) {
+        throw std::runtime_error(_sourceName + ": frames must be 1 to 9999");
+    }
+}
+
+std::string FrameTemplate::expand(int frame) const {
+    std::string out;
+    out.reserve(_text.size());
+    size_t pos = 0;
+    while (true) {
+        const size_t open = _text.find("{{", pos);
+        if (open == std::string::npos) break;
+        const size_t close = _text.find("}}", open + 2);
+        if (close == std::string::npos) {
+            throw std::runtime_error(_sourceName + ": unclosed {{");
+        }
+        out.append(_text, pos, open - pos);
+        out += evaluate(_text.substr(open + 2, close - open - 2), frame);
+        pos = close + 2;
+    }
+    out.append(_text, pos);
+    return out;
+}
+
+std::string FrameTemplate::evaluate(const std::string& expression, int frame) const {
+    const std::vector<std::string> parts = words(expression);
+    const double t = _frames > 1 ? double(frame) / (_frames - 1) : 0.0;
+    auto fail = [&](const std::string& why) -> std::string {
+        throw std::runtime_error(_sourceName + ": {{" + expression + "}}: " + why);
+    };
+    if (parts.empty()) return fail("empty placeholder");
+    const std::string& op = parts[0];
+    if (op == "frame" && parts.size() == 1) return std::to_string(frame);
+    if (op == "t" && parts.size() == 1) return formatNumber(t);
+    if (op == "lerp") {
+        if (parts.size() != 3) return fail("lerp takes two numbers");
+        try {
+            const double a = std::stod(parts[1]), b = std::stod(parts[2]);
+            return formatNumber(a + (b - a) * t);
+        } catch (const std::logic_error&) {
+            return fail("lerp takes two numbers");
+        }
+    }
+    if (op == "pick") {
+        if (parts.size() < 2) return fail("pick needs at least one word");
+        return parts[1 + size_t(frame) % (parts.size() - 1)];
+    }
+    return fail("unknown placeholder (frame, t, lerp A B, pick a b ...)");
+}
+
+}  // namespace atlaspack
