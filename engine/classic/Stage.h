@@ -36,6 +36,8 @@ class Stage {
 
   private:
     struct Pointer;
+    // Up, over or down from the pointers now pressing or hovering.
+    void refreshButton(SimpleButton& button);
     std::unique_ptr<Sprite> _root;
     std::map<int, std::unique_ptr<Pointer>> _pointers;  // by touch id, pressed or hovering
 };
