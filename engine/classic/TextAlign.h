@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng::classic {
+
+enum class TextAlign { Left, Center, Right };
+
+}  // namespace eng::classic
