@@ -195,7 +195,12 @@ Recipe RecipeParser::parse(std::string_view text, const std::string& name) {
     while (std::getline(in, raw)) {
         ++r.line;
         std::string_view line = raw;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        // A comment starts at a '#' that opens a word, so sharps such as F#4 stay notes.
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line = line.substr(0, i);
+                break;
+            }
         auto w = words(line);
         if (w.empty()) continue;
         std::string_view cmd = w[0];
