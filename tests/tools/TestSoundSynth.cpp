@@ -130,6 +130,8 @@ TEST(SoundSynth, ParseErrorNamesTheLine) {
         {"inst p wave=sine\nplay p C4:1 H4:1\n", 2, "not a note"},
         {"peak -0.5\nlayer len=0.1\n", 1, "under -1"},
         {"channels 3\n", 1, "channels"},
+        {"layer len=0.1\nseed 1e12\n", 2, "seed"},
+        {"rate 1e12\n", 1, "rate"},
         {"bogus 1\n", 1, "unknown command"},
         {"seed 3\n", 1, "no layers"},
     };

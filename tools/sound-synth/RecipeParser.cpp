@@ -31,6 +31,12 @@ struct LineReader {
         if (v <= 0) fail("must be above zero: '" + std::string(text) + "'");
         return v;
     }
+    // Lengths are capped so a typo cannot ask for gigabytes of samples.
+    double duration(std::string_view text) const {
+        double v = positive(text);
+        if (v > 600) fail("longer than 600 s: '" + std::string(text) + "'");
+        return v;
+    }
     double nonNegative(std::string_view text) const {
         double v = number(text);
         if (v < 0) fail("must not be negative: '" + std::string(text) + "'");
@@ -85,7 +91,7 @@ const std::unordered_map<std::string_view, Setter>& layerKeys() {
              l.glide = v == "lin" ? Glide::Linear : Glide::Exponential;
          }},
         {"start", [](LayerSpec& l, V v, R r) { l.start = r.nonNegative(v); }},
-        {"len", [](LayerSpec& l, V v, R r) { l.len = r.positive(v); }},
+        {"len", [](LayerSpec& l, V v, R r) { l.len = r.duration(v); }},
         {"gain", [](LayerSpec& l, V v, R r) { l.gain = r.nonNegative(v); }},
         {"pan", [](LayerSpec& l, V v, R r) { l.pan = r.number(v); }},
         {"duty", [](LayerSpec& l, V v, R r) { l.duty = r.positive(v); }},
@@ -209,16 +215,20 @@ Recipe RecipeParser::parse(std::string_view text, const std::string& name) {
             return w[1];
         };
         if (cmd == "rate") {
-            recipe.rate = static_cast<int>(r.number(one()));
-            if (recipe.rate < 8000 || recipe.rate > 192000) r.fail("rate out of range");
+            double rate = r.number(one());
+            if (rate != std::floor(rate) || rate < 8000 || rate > 192000)
+                r.fail("rate out of range");
+            recipe.rate = static_cast<int>(rate);
         } else if (cmd == "channels") {
             double c = r.number(one());
             if (c != 1 && c != 2) r.fail("channels is 1 or 2");
             recipe.channels = static_cast<int>(c);
         } else if (cmd == "seed") {
-            recipe.seed = static_cast<unsigned>(r.nonNegative(one()));
+            double seed = r.nonNegative(one());
+            if (seed != std::floor(seed) || seed > 4294967295.0) r.fail("seed is a whole number");
+            recipe.seed = static_cast<unsigned>(seed);
         } else if (cmd == "length") {
-            recipe.length = r.positive(one());
+            recipe.length = r.duration(one());
         } else if (cmd == "peak") {
             recipe.peakDb = r.number(one());
             if (recipe.peakDb > -1) r.fail("peak must stay under -1 dBFS");
