@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "tools/sound-synth/RecipeError.h"
@@ -70,6 +71,12 @@ TEST(SoundSynth, LoudLayersAreScaledToThePeakTarget) {
         "layer wave=square freq=100 len=0.2 gain=9\n"
         "layer wave=square freq=150 len=0.2 gain=9\n");
     EXPECT_NEAR(pcmPeak(a), std::lround(32767 * std::pow(10.0, -1.5 / 20)), 2);
+}
+
+TEST(SoundSynth, RefusesAbsurdLengths) {
+    for (const char* text : {"layer start=1e9 len=0.1\n", "tempo 0.001\ninst p\nplay p C4:1\n",
+                             "layer len=0.1 repeat=10000 every=1\n"})
+        EXPECT_THROW(renderText(text), std::runtime_error) << text;
 }
 
 TEST(SoundSynth, LoopWrapsItsTailIntoTheStartWithoutAClick) {

@@ -31,12 +31,6 @@ struct LineReader {
         if (v <= 0) fail("must be above zero: '" + std::string(text) + "'");
         return v;
     }
-    // Lengths are capped so a typo cannot ask for gigabytes of samples.
-    double duration(std::string_view text) const {
-        double v = positive(text);
-        if (v > 600) fail("longer than 600 s: '" + std::string(text) + "'");
-        return v;
-    }
     double nonNegative(std::string_view text) const {
         double v = number(text);
         if (v < 0) fail("must not be negative: '" + std::string(text) + "'");
@@ -91,7 +85,7 @@ const std::unordered_map<std::string_view, Setter>& layerKeys() {
              l.glide = v == "lin" ? Glide::Linear : Glide::Exponential;
          }},
         {"start", [](LayerSpec& l, V v, R r) { l.start = r.nonNegative(v); }},
-        {"len", [](LayerSpec& l, V v, R r) { l.len = r.duration(v); }},
+        {"len", [](LayerSpec& l, V v, R r) { l.len = r.positive(v); }},
         {"gain", [](LayerSpec& l, V v, R r) { l.gain = r.nonNegative(v); }},
         {"pan", [](LayerSpec& l, V v, R r) { l.pan = r.number(v); }},
         {"duty", [](LayerSpec& l, V v, R r) { l.duty = r.positive(v); }},
@@ -228,7 +222,7 @@ Recipe RecipeParser::parse(std::string_view text, const std::string& name) {
             if (seed != std::floor(seed) || seed > 4294967295.0) r.fail("seed is a whole number");
             recipe.seed = static_cast<unsigned>(seed);
         } else if (cmd == "length") {
-            recipe.length = r.duration(one());
+            recipe.length = r.positive(one());
         } else if (cmd == "peak") {
             recipe.peakDb = r.number(one());
             if (recipe.peakDb > -1) r.fail("peak must stay under -1 dBFS");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "NoiseSource.h"
 #include "Voice.h"
@@ -11,6 +13,7 @@ namespace synth {
 namespace {
 
 constexpr double kEndFade = 0.005;
+constexpr double kLongest = 600;
 
 void expandRepeats(const LayerSpec& layer, NoiseSource& rng, std::vector<LayerSpec>& out) {
     for (int k = 0; k < std::max(1, layer.repeat); ++k) {
@@ -90,6 +93,10 @@ Audio Synth::render(const Recipe& recipe) {
     double length = recipe.length > 0 ? recipe.length
                     : recipe.loop     ? sequenceSeconds(recipe)
                                       : end + echoTail(recipe.echo);
+    // A cap, so a typo in a recipe cannot ask for gigabytes of samples.
+    if (std::max(end, length) > kLongest)
+        throw std::runtime_error(recipe.name + ": longer than " + std::to_string(int(kLongest)) +
+                                 " s");
     const auto frames = static_cast<std::size_t>(std::llround(length * recipe.rate));
     const double tail = recipe.loop ? echoTail(recipe.echo) : 0;
     const auto bufferFrames = std::max(

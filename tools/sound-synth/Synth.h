@@ -11,6 +11,7 @@ namespace synth {
 // echoed, wrapped into a seamless loop when asked, and scaled to the peak target.
 class Synth {
   public:
+    // Throws std::runtime_error for a sound longer than ten minutes.
     static Audio render(const Recipe& recipe);
 
     // Every layer the recipe sounds, with repeats and notes resolved.
