@@ -43,6 +43,25 @@ Span clampSpan(Span s, int width, int height) {
     return {std::max(s.x0, 0), std::max(s.y0, 0), std::min(s.x1, width), std::min(s.y1, height)};
 }
 
+// The part of a block copy inside both images: source span, destination span, destination origin.
+struct Block {
+    Span src, dst;
+    int dx, dy;
+};
+
+Block clipBlock(const Rectangle& sourceRect, Point destPoint, int srcW, int srcH, int dstW,
+                int dstH) {
+    Span src = clampSpan(pixelSpan(sourceRect), srcW, srcH);
+    if (src.empty()) return {src, {0, 0, 0, 0}, 0, 0};
+    // Parts of the source rectangle cut off at the source's edges shift the destination too.
+    int dx = static_cast<int>(std::lround(destPoint.x)) +
+             (src.x0 - static_cast<int>(std::lround(sourceRect.x)));
+    int dy = static_cast<int>(std::lround(destPoint.y)) +
+             (src.y0 - static_cast<int>(std::lround(sourceRect.y)));
+    return {src, clampSpan({dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, dstW, dstH),
+            dx, dy};
+}
+
 // Straight-alpha source-over of two ARGB pixels; `srcAlphaScale` (0..255) multiplies the source
 // alpha.
 uint32_t blendOver(uint32_t src, uint32_t dst, uint32_t srcAlphaScale = 255) {
@@ -213,15 +232,12 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
                             bool mergeAlpha) {
-    Span src = clampSpan(pixelSpan(sourceRect), source._width, source._height);
-    if (src.empty()) return;
-    // Parts of the source rectangle cut off at the source's edges shift the destination too.
-    int dx = static_cast<int>(std::lround(destPoint.x)) +
-             (src.x0 - static_cast<int>(std::lround(sourceRect.x)));
-    int dy = static_cast<int>(std::lround(destPoint.y)) +
-             (src.y0 - static_cast<int>(std::lround(sourceRect.y)));
-    Span dst = clampSpan({dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, _width, _height);
-    if (dst.empty()) return;
+    Block block =
+        clipBlock(sourceRect, destPoint, source.width(), source.height(), _width, _height);
+    if (block.dst.empty()) return;
+    const Span& src = block.src;
+    const Span& dst = block.dst;
+    const int dx = block.dx, dy = block.dy;
     // Copying within one image: read from a snapshot so overlapping blocks stay intact.
     std::vector<uint32_t> snapshot;
     const std::vector<uint32_t>* from = &source._pixels;
@@ -245,14 +261,12 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
                              Channel sourceChannel, Channel destChannel) {
-    Span src = clampSpan(pixelSpan(sourceRect), source._width, source._height);
-    if (src.empty()) return;
-    int dx = static_cast<int>(std::lround(destPoint.x)) +
-             (src.x0 - static_cast<int>(std::lround(sourceRect.x)));
-    int dy = static_cast<int>(std::lround(destPoint.y)) +
-             (src.y0 - static_cast<int>(std::lround(sourceRect.y)));
-    Span dst = clampSpan({dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, _width, _height);
-    if (dst.empty()) return;
+    Block block =
+        clipBlock(sourceRect, destPoint, source.width(), source.height(), _width, _height);
+    if (block.dst.empty()) return;
+    const Span& src = block.src;
+    const Span& dst = block.dst;
+    const int dx = block.dx, dy = block.dy;
     // An opaque image keeps its alpha at 255.
     if (destChannel == Channel::Alpha && !_transparent) return;
     std::vector<uint32_t> snapshot;
