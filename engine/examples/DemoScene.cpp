@@ -1,0 +1,7 @@
+#include "engine/examples/DemoScene.h"
+
+namespace eng {
+
+void DemoScene::start(App&) {}
+
+}  // namespace eng

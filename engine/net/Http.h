@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/net/HttpResponse.h"
+#include "engine/textures/BitmapData.h"
+
+namespace eng {
+
+// HTTP client on libcurl's multi interface, polled by update() once a frame on the UI thread:
+// no thread of ours, and every callback runs inside update(). Requests are traced ("http").
+class Http {
+  public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    using Done = std::function<void(const HttpResponse&)>;
+    using Fail = std::function<void(const HttpError&)>;
+
+    static Http& shared();
+    ~Http();
+
+    uint64_t get(const std::string& url, Done done, Fail fail);
+    // Form fields sent as application/x-www-form-urlencoded.
+    uint64_t post(const std::string& url, const Fields& fields, Done done, Fail fail);
+    // A picture from an address (http/https) or a file path, decoded into a BitmapData.
+    // Always answers in a later update(), as a download would.
+    void loadImage(const std::string& source, std::function<void(BitmapData)> done, Fail fail);
+    // Drops a request; its callbacks never run.
+    void cancel(uint64_t id);
+
+    void update();
+    int pending() const { return static_cast<int>(_requests.size() + _deferred.size()); }
+    // Seconds until a request fails (whole transfer).
+    void setTimeout(double seconds) { _timeout = seconds; }
+    void shutdown();
+
+  private:
+    struct Request;
+    Http() = default;
+    uint64_t start(std::unique_ptr<Request> request);
+    void ensureStarted();
+
+    void* _multi = nullptr;
+    std::map<uint64_t, std::unique_ptr<Request>> _requests;
+    std::vector<std::function<void()>> _deferred;
+    uint64_t _nextId = 1;
+    double _timeout = 20;
+};
+
+}  // namespace eng

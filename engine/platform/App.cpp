@@ -1,0 +1,374 @@
+#include "engine/platform/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/animation/Juggler.h"
+#include "engine/classic/Stage.h"
+#include "engine/core/Random.h"
+#include "engine/display/Stage.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Runtime.h"
+#include "engine/render/Painter.h"
+#include "engine/runner/AppScriptHost.h"
+#include "engine/runner/Script.h"
+#include "engine/runner/Trace.h"
+#include "engine/sound/Audio.h"
+
+namespace eng {
+
+namespace {
+
+App* gCurrent = nullptr;
+
+constexpr unsigned kGlVendor = 0x1F00;
+constexpr unsigned kGlRenderer = 0x1F01;
+constexpr unsigned kGlVersion = 0x1F02;
+// A real frame never advances the clock by more than this (a stall must not skip animations).
+constexpr double kMaxFrameTime = 0.1;
+
+bool hasDisplay() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+std::string glString(unsigned name) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(name) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "unknown";
+}
+
+}  // namespace
+
+App* App::current() {
+    return gCurrent;
+}
+
+App::App(const AppOptions& options) : _options(options) {
+    if (gCurrent) throw std::runtime_error("only one App may exist");
+    if (_options.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else if (!hasDisplay()) {
+        throw std::runtime_error(
+            "No display found (DISPLAY and WAYLAND_DISPLAY are not set). Run with --headless to "
+            "play without a window.");
+    }
+    Runtime::shared().configure(_options);
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    try {
+        createWindow();
+    } catch (...) {
+        SDL_Quit();
+        throw;
+    }
+    gCurrent = this;
+    _painter = std::make_unique<Painter>();
+    _stage = std::make_unique<Stage>(480.f, 800.f);
+    _stage->setViewport(
+        Rectangle{0, 0, static_cast<float>(_fbWidth), static_cast<float>(_fbHeight)});
+    _classic = std::make_unique<classic::Stage>();
+
+    if (_options.seed)
+        Random::shared().seed(*_options.seed);
+    else if (!_options.headless)
+        Random::shared().seed(SDL_GetPerformanceCounter());
+    Audio::shared().setClockDriven(_options.headless);
+}
+
+void App::createWindow() {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (_options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    auto attempt = [&](int profile, int major, int minor) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        _window = SDL_CreateWindow("Chef Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   _options.windowWidth(), _options.windowHeight(), flags);
+        if (!_window) return false;
+        _glContext = SDL_GL_CreateContext(_window);
+        if (_glContext) return true;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    };
+    // GLES 2 as on phones; desktop GL 2.1 where ES contexts are not offered.
+    if (!attempt(SDL_GL_CONTEXT_PROFILE_ES, 2, 0) &&
+        !attempt(SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1))
+        throw std::runtime_error(std::string("Cannot create an OpenGL window: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_window, _glContext);
+    SDL_GL_SetSwapInterval(_options.headless ? 0 : 1);
+    SDL_GL_GetDrawableSize(_window, &_fbWidth, &_fbHeight);
+
+    Runtime& runtime = Runtime::shared();
+    runtime.setGpuInfo(glString(kGlVendor), glString(kGlRenderer), glString(kGlVersion));
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+    runtime.setScreen(_fbWidth, _fbHeight, dpi);
+}
+
+App::~App() {
+    // The game's objects hold textures and sounds: they go while GL and the mixer still exist.
+    _delegate.reset();
+    Juggler::main().purge();
+    _script.reset();
+    _classic.reset();
+    _stage.reset();
+    Http::shared().shutdown();
+    Audio::shared().close();
+    _painter.reset();
+    if (_glContext) SDL_GL_DeleteContext(_glContext);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_Quit();
+    Trace::close();
+    gCurrent = nullptr;
+}
+
+int App::main(int argc, char** argv,
+              const std::function<std::unique_ptr<AppDelegate>()>& makeDelegate) {
+    const std::string program = argc > 0 ? argv[0] : "lumo-kitchen";
+    AppOptions options;
+    try {
+        options = AppOptions::parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << AppOptions::helpText(program);
+        return 0;
+    }
+    if (!options.trace.empty() && !Trace::open(options.trace)) {
+        std::cerr << program << ": cannot write the trace file " << options.trace << "\n";
+        return 2;
+    }
+    try {
+        App app(options);
+        return app.run(makeDelegate());
+    } catch (const ScriptError& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return 3;
+    } catch (const std::exception& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int App::run(std::unique_ptr<AppDelegate> delegate) {
+    _delegate = std::move(delegate);
+    Trace::setTime(0);
+    if (_delegate) _delegate->start(*this);
+    // Parsed after start, so commands the game registers there are known.
+    if (!_options.script.empty()) _script = std::make_unique<Script>(Script::load(_options.script));
+    AppScriptHost host(*this);
+
+    auto last = std::chrono::steady_clock::now();
+    while (!_quit && !Runtime::shared().quitRequested()) {
+        double dt = _options.step;
+        if (!_options.headless) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        Trace::setTime(_time);
+        if (_script && _script->update(host) == Script::State::Finished) break;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        if (_quit) break;
+        step(dt);
+        render();
+        SDL_GL_SwapWindow(_window);
+    }
+    Trace::setTime(_time);
+    return 0;
+}
+
+void App::step(double dt) {
+    Http::shared().update();
+    Audio::shared().update(_time);
+    _time += dt;
+    ++_frames;
+    Trace::setTime(_time);
+    Juggler::main().advanceTime(dt);
+    _stage->advanceTime(dt);
+    _classic->advanceTime(dt);
+}
+
+void App::render() {
+    _painter->beginFrame(_fbWidth, _fbHeight, 0x000000);
+    _painter->renderStage(*_stage);
+    _painter->beginPixelSpace();
+    _classic->render(*_painter);
+    _painter->endFrame();
+}
+
+BitmapData App::captureFrame() {
+    render();
+    return _painter->readFramebuffer(_fbWidth, _fbHeight);
+}
+
+void App::handleEvent(const SDL_Event& e) {
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(_window, &winW, &winH);
+    // Mouse positions are in window points; the layers work in framebuffer pixels.
+    const float sx = static_cast<float>(_fbWidth) / static_cast<float>(std::max(1, winW));
+    const float sy = static_cast<float>(_fbHeight) / static_cast<float>(std::max(1, winH));
+    switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                setActive(false);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_SHOWN)
+                setActive(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                cancelTouches();
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                pressBack();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (!_mouseDown) {
+                _mouseDown = true;
+                processTouch(0, TouchPhase::Began, e.button.x * sx, e.button.y * sy);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (_mouseDown)
+                processTouch(0, TouchPhase::Moved, e.motion.x * sx, e.motion.y * sy);
+            else  // hovering: only the classic layer's buttons care
+                _classic->processTouch(0, TouchPhase::Moved, e.motion.x * sx, e.motion.y * sy,
+                                       _time);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (_mouseDown && _liveTouches.count(0)) {
+                _mouseDown = false;
+                processTouch(0, TouchPhase::Ended, e.button.x * sx, e.button.y * sy);
+            }
+            _mouseDown = false;
+            break;
+        case SDL_FINGERDOWN: {
+            int id = _fingers.begin(e.tfinger.touchId, e.tfinger.fingerId);
+            processTouch(id, TouchPhase::Began, e.tfinger.x * _fbWidth, e.tfinger.y * _fbHeight);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            int id = _fingers.find(e.tfinger.touchId, e.tfinger.fingerId);
+            if (id > 0)
+                processTouch(id, TouchPhase::Moved, e.tfinger.x * _fbWidth,
+                             e.tfinger.y * _fbHeight);
+            break;
+        }
+        case SDL_FINGERUP: {
+            int id = _fingers.end(e.tfinger.touchId, e.tfinger.fingerId);
+            if (id > 0 && _liveTouches.count(id))
+                processTouch(id, TouchPhase::Ended, e.tfinger.x * _fbWidth,
+                             e.tfinger.y * _fbHeight);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void App::processTouch(int touchId, TouchPhase phase, float windowX, float windowY) {
+    const bool finished = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    if (phase == TouchPhase::Began)
+        _liveTouches[touchId] = {windowX, windowY};
+    else if (!_liveTouches.count(touchId))
+        return;  // never began (or was cancelled): nothing to continue
+    if (finished)
+        _liveTouches.erase(touchId);
+    else
+        _liveTouches[touchId] = {windowX, windowY};
+
+    // The classic layer lies above the scene, so it sees the touch first.
+    _classic->processTouch(touchId, phase, windowX, windowY, _time);
+    const bool toScene =
+        phase == TouchPhase::Began ? _sceneInput : _sceneTouches.count(touchId) > 0;
+    if (!toScene) return;
+    if (phase == TouchPhase::Began) _sceneTouches[touchId] = true;
+    if (finished) _sceneTouches.erase(touchId);
+    Point p = _stage->windowToStage({windowX, windowY});
+    _stage->processTouch(touchId, phase, p.x, p.y, _time);
+}
+
+void App::cancelTouches() {
+    auto live = _liveTouches;
+    _liveTouches.clear();
+    _fingers.clear();
+    _mouseDown = false;
+    for (const auto& [id, pos] : live)
+        _classic->processTouch(id, TouchPhase::Cancelled, pos.x, pos.y, _time);
+    if (!_sceneTouches.empty()) {
+        _sceneTouches.clear();
+        _stage->cancelTouches(_time);
+    }
+}
+
+Point App::stageToWindow(Point p) const {
+    const Rectangle vp = _stage->viewport();
+    return {vp.x + p.x * vp.width / _stage->stageWidth(),
+            vp.y + p.y * vp.height / _stage->stageHeight()};
+}
+
+void App::setSceneInputEnabled(bool enabled) {
+    if (_sceneInput == enabled) return;
+    _sceneInput = enabled;
+    if (!enabled && !_sceneTouches.empty()) {
+        _sceneTouches.clear();
+        _stage->cancelTouches(_time);
+    }
+}
+
+void App::setActive(bool active) {
+    if (_active == active) return;
+    _active = active;
+    if (!active) cancelTouches();
+    Trace::emit(active ? "activate" : "deactivate");
+    if (_delegate) {
+        if (active)
+            _delegate->activate();
+        else
+            _delegate->deactivate();
+    }
+}
+
+void App::pressBack() {
+    Trace::emit("back");
+    if (_delegate) _delegate->back();
+}
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Point.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/AppDelegate.h"
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/TouchSlots.h"
+#include "engine/textures/BitmapData.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class Stage;
+class Painter;
+class Script;
+namespace classic {
+class Stage;
+}
+
+// The desktop runtime: SDL2 window with a GLES 2 context, the GPU stage with the classic layer
+// above it, and the main loop (input, frame clock, render). Headless runs use a virtual clock.
+class App {
+  public:
+    // Creates the window, GL context, painter and both stages; throws std::runtime_error with a
+    // plain reason (no display, no GL) when it cannot.
+    explicit App(const AppOptions& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The running app, or nullptr.
+    static App* current();
+
+    // Whole program: parses the command line, handles --help and errors, builds the App and
+    // runs the delegate made by `makeDelegate`. Returns the process exit code.
+    static int main(int argc, char** argv,
+                    const std::function<std::unique_ptr<AppDelegate>()>& makeDelegate);
+
+    // Starts the delegate, then loops until quit (or the script's end); returns the exit code.
+    int run(std::unique_ptr<AppDelegate> delegate);
+
+    Stage& stage() { return *_stage; }
+    classic::Stage& classicStage() { return *_classic; }
+    Painter& painter() { return *_painter; }
+    const AppOptions& options() const { return _options; }
+    AppDelegate* delegate() const { return _delegate.get(); }
+
+    // Whether the GPU scene takes input; the classic layer always does. Switching off cancels
+    // the scene's live touches.
+    void setSceneInputEnabled(bool enabled);
+    bool sceneInputEnabled() const { return _sceneInput; }
+
+    // Seconds since the start: virtual (step per frame) when headless.
+    double time() const { return _time; }
+    uint64_t frameCount() const { return _frames; }
+    double frameStep() const { return _options.step; }
+    int framebufferWidth() const { return _fbWidth; }
+    int framebufferHeight() const { return _fbHeight; }
+    bool active() const { return _active; }
+
+    // --- the input path shared by real events and scripts (window pixel coordinates) ---
+    void processTouch(int touchId, TouchPhase phase, float windowX, float windowY);
+    // Ends every live touch with Cancelled on both layers.
+    void cancelTouches();
+    Point stageToWindow(Point stagePoint) const;
+    // Deactivate / activate notification (ignored when already in that state).
+    void setActive(bool active);
+    void pressBack();
+
+    // Renders a frame now (no time passes) and reads both layers back.
+    BitmapData captureFrame();
+
+  private:
+    void createWindow();
+    void handleEvent(const SDL_Event& event);
+    void step(double dt);
+    void render();
+
+    AppOptions _options;
+    SDL_Window* _window = nullptr;
+    void* _glContext = nullptr;
+    std::unique_ptr<Painter> _painter;
+    std::unique_ptr<Stage> _stage;
+    std::unique_ptr<classic::Stage> _classic;
+    std::unique_ptr<AppDelegate> _delegate;
+    std::unique_ptr<Script> _script;
+
+    int _fbWidth = 0;
+    int _fbHeight = 0;
+    double _time = 0;
+    uint64_t _frames = 0;
+    bool _sceneInput = true;
+    bool _active = true;
+    bool _quit = false;
+    TouchSlots _fingers;
+    bool _mouseDown = false;
+    std::map<int, Point> _liveTouches;  // by touch id, last window position
+    std::map<int, bool> _sceneTouches;  // touches whose Began reached the GPU scene
+};
+
+}  // namespace eng

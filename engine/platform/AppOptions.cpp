@@ -1,0 +1,123 @@
+#include "engine/platform/AppOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/runner/Script.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kDesignWidth = 480;
+constexpr int kDesignHeight = 800;
+
+double toNumber(const std::string& option, const std::string& value) {
+    char* end = nullptr;
+    double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(v))
+        throw std::invalid_argument(option + " expects a number, got '" + value + "'");
+    return v;
+}
+
+}  // namespace
+
+int AppOptions::windowWidth() const {
+    return width > 0 ? width : static_cast<int>(std::lround(kDesignWidth * scale));
+}
+
+int AppOptions::windowHeight() const {
+    return height > 0 ? height : static_cast<int>(std::lround(kDesignHeight * scale));
+}
+
+AppOptions AppOptions::parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse(args);
+}
+
+AppOptions AppOptions::parse(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--trace") {
+            o.trace = value();
+        } else if (a == "--step") {
+            o.step = toNumber(a, value());
+            if (o.step <= 0 || o.step > 1)
+                throw std::invalid_argument("--step must be in (0, 1] seconds");
+        } else if (a == "--seed") {
+            const std::string& v = value();
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || v[0] == '-')
+                throw std::invalid_argument("--seed expects a non-negative integer, got '" + v +
+                                            "'");
+            o.seed = seed;
+        } else if (a == "--scale") {
+            o.scale = static_cast<float>(toNumber(a, value()));
+            if (o.scale < 0.1f || o.scale > 8)
+                throw std::invalid_argument("--scale must be in [0.1, 8]");
+        } else if (a == "--size") {
+            const std::string& v = value();
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            std::istringstream in(v);
+            if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> rest) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                throw std::invalid_argument("--size expects WxH (16..8192), got '" + v + "'");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--locale") {
+            o.locale = value();
+        } else if (a == "--storage") {
+            o.storage = value();
+        } else if (a == "--platform") {
+            o.platform = value();
+            if (o.platform != "android" && o.platform != "ios")
+                throw std::invalid_argument("--platform must be android or ios, got '" +
+                                            o.platform + "'");
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+std::string AppOptions::helpText(const std::string& program) {
+    std::ostringstream out;
+    out << "Usage: " << program << " [options]\n"
+        << "\n"
+        << "Options:\n"
+        << "  --help             show this text and exit\n"
+        << "  --headless         run without a visible window (offscreen GL, dummy audio) on a\n"
+        << "                     virtual clock that advances one step per frame\n"
+        << "  --step S           virtual seconds per frame when headless (default 0.016667)\n"
+        << "  --seed N           seed the random source\n"
+        << "  --script FILE|-    drive the run with commands from FILE or standard input;\n"
+        << "                     the run ends when the script ends\n"
+        << "  --trace FILE       write one JSON line per observable effect\n"
+        << "  --scale F          window scale of the 480x800 portrait screen (default 1)\n"
+        << "  --size WxH         window size in pixels (overrides --scale)\n"
+        << "  --locale ID        locale id such as ko-KR (default: from LANG / LC_ALL)\n"
+        << "  --storage DIR      storage folder (default: $XDG_DATA_HOME/chef-lumo)\n"
+        << "  --platform P       android (default) or ios, passed to the game\n"
+        << "\n"
+        << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
+    for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";
+    return out.str();
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Command line of the desktop runtime.
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::string script;  // file, or "-" for standard input
+    std::string trace;
+    double step = 1.0 / 60.0;  // virtual seconds per frame when headless
+    std::optional<uint64_t> seed;
+    float scale = 1;
+    int width = 0;  // 0: 480 x 800 times scale
+    int height = 0;
+    std::string locale;   // empty: from the environment
+    std::string storage;  // empty: the user's data folder
+    std::string platform = "android";
+
+    int windowWidth() const;
+    int windowHeight() const;
+
+    // Throws std::invalid_argument with a message naming the bad option.
+    static AppOptions parse(const std::vector<std::string>& args);
+    static AppOptions parse(int argc, char** argv);
+    static std::string helpText(const std::string& program);
+};
+
+}  // namespace eng

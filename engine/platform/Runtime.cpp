@@ -1,0 +1,174 @@
+#include "engine/platform/Runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "engine/platform/AppOptions.h"
+#include "engine/runner/Trace.h"
+
+#ifndef LUMO_VERSION
+#define LUMO_VERSION "0.0.0"
+#endif
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string localeFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string id = Runtime::localeFromPosix(environment(name));
+        if (!id.empty()) return id;
+    }
+    return "en-US";
+}
+
+fs::path defaultStorage() {
+    std::string xdg = environment("XDG_DATA_HOME");
+    if (!xdg.empty()) return fs::path(xdg) / "chef-lumo";
+    std::string home = environment("HOME");
+    if (!home.empty()) return fs::path(home) / ".local" / "share" / "chef-lumo";
+    return fs::temp_directory_path() / "chef-lumo";
+}
+
+}  // namespace
+
+Runtime& Runtime::shared() {
+    static Runtime runtime;
+    return runtime;
+}
+
+Runtime::Runtime() : _locale(localeFromEnvironment()), _storage(defaultStorage()) {}
+
+void Runtime::configure(const AppOptions& options) {
+    _locale = options.locale.empty() ? localeFromEnvironment() : options.locale;
+    _platform = options.platform;
+    _headless = options.headless;
+    _storage = options.storage.empty() ? defaultStorage() : fs::path(options.storage);
+    _quit = false;
+}
+
+std::string Runtime::versionNumber() {
+    return LUMO_VERSION;
+}
+
+std::string Runtime::localeFromPosix(const std::string& posix) {
+    // language[_territory][.codeset][@modifier]
+    std::string id = posix.substr(0, posix.find_first_of(".@"));
+    if (id.empty() || id == "C" || id == "POSIX") return "";
+    std::replace(id.begin(), id.end(), '_', '-');
+    return id;
+}
+
+fs::path Runtime::ensureFolder(const char* name) const {
+    fs::path folder = _storage / name;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+fs::path Runtime::privateStorage() const {
+    return ensureFolder("private");
+}
+
+fs::path Runtime::sharedStorage() const {
+    return ensureFolder("shared");
+}
+
+fs::path Runtime::resolve(const fs::path& path) const {
+    return path.is_absolute() ? path : privateStorage() / path;
+}
+
+std::optional<std::vector<uint8_t>> Runtime::readFile(const fs::path& path) const {
+    std::ifstream in(resolve(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> Runtime::readText(const fs::path& path) const {
+    auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool Runtime::writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const fs::path target = resolve(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    bool ok = false;
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+            ok = static_cast<bool>(out);
+        }
+    }
+    Trace::emit("fileWrite", {{"path", target.string()}, {"bytes", bytes.size()}, {"ok", ok}});
+    return ok;
+}
+
+bool Runtime::writeText(const fs::path& path, const std::string& text) {
+    return writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+bool Runtime::fileExists(const fs::path& path) const {
+    std::error_code ec;
+    return fs::is_regular_file(resolve(path), ec);
+}
+
+void Runtime::openURL(const std::string& url) {
+    Trace::emit("openURL", {{"url", url}});
+    if (_headless) return;
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::cerr << "[Runtime] cannot open " << url << ": " << SDL_GetError() << "\n";
+}
+
+void Runtime::keepScreenAwake(bool awake) {
+    _awake = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void Runtime::quit() {
+    _quit = true;
+}
+
+bool Runtime::isSoftwareRenderer(const std::string& renderer) {
+    std::string lower = renderer;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+void Runtime::setGpuInfo(const std::string& vendor, const std::string& renderer,
+                         const std::string& version) {
+    _gpu = renderer + " / " + vendor + " / " + version;
+    if (isSoftwareRenderer(renderer)) _gpu += " (software)";
+}
+
+void Runtime::setScreen(int widthPixels, int heightPixels, float dpi) {
+    _screenWidth = widthPixels;
+    _screenHeight = heightPixels;
+    _density = dpi > 0 ? dpi : 160;
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions;
+
+// Desktop form of the mobile application runtime: version, locale, storage, files, addresses,
+// screen and GPU facts. One per process; the App configures it from the command line, and it
+// works without a window (tests).
+class Runtime {
+  public:
+    static Runtime& shared();
+
+    void configure(const AppOptions& options);
+
+    // The package's version number from the build, e.g. "1.0.0".
+    static std::string versionNumber();
+    // Locale id such as "ko-KR": --locale, else LC_ALL / LC_MESSAGES / LANG, else "en-US".
+    const std::string& defaultLocale() const { return _locale; }
+    // "ko_KR.UTF-8" -> "ko-KR"; "C" or empty -> "".
+    static std::string localeFromPosix(const std::string& posix);
+    // "android" or "ios".
+    const std::string& platform() const { return _platform; }
+    bool headless() const { return _headless; }
+
+    // Folders, created on first use.
+    std::filesystem::path privateStorage() const;
+    std::filesystem::path sharedStorage() const;
+    // Relative paths are taken inside privateStorage(). Writes create parent folders and are
+    // traced ("fileWrite").
+    std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path) const;
+    std::optional<std::string> readText(const std::filesystem::path& path) const;
+    bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+    bool writeText(const std::filesystem::path& path, const std::string& text);
+    bool fileExists(const std::filesystem::path& path) const;
+    std::filesystem::path resolve(const std::filesystem::path& path) const;
+
+    // Opens an address with the system's handler (never a shell); traced; headless only traces.
+    void openURL(const std::string& url);
+    void keepScreenAwake(bool awake);
+    bool screenKeptAwake() const { return _awake; }
+    // Ends the main loop after the current frame.
+    void quit();
+    bool quitRequested() const { return _quit; }
+
+    // GPU driver description, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) (software)".
+    const std::string& gpuDescription() const { return _gpu; }
+    void setGpuInfo(const std::string& vendor, const std::string& renderer,
+                    const std::string& version);
+    static bool isSoftwareRenderer(const std::string& renderer);
+
+    // The screen the app fills (window framebuffer) in pixels, and the display's density (DPI).
+    int screenWidth() const { return _screenWidth; }
+    int screenHeight() const { return _screenHeight; }
+    float density() const { return _density; }
+    void setScreen(int widthPixels, int heightPixels, float dpi);
+
+  private:
+    Runtime();
+    std::filesystem::path ensureFolder(const char* name) const;
+
+    std::string _locale;
+    std::string _platform = "android";
+    bool _headless = false;
+    std::filesystem::path _storage;
+    bool _awake = false;
+    bool _quit = false;
+    std::string _gpu = "unknown";
+    int _screenWidth = 480;
+    int _screenHeight = 800;
+    float _density = 160;
+};
+
+}  // namespace eng

@@ -1,0 +1,258 @@
+#include "engine/runner/Script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/runner/Trace.h"
+
+namespace eng {
+
+namespace {
+
+bool isInteger(const std::string& s) {
+    char* end = nullptr;
+    errno = 0;
+    std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && *end == '\0' && errno == 0;
+}
+
+bool isNumber(const std::string& s) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && std::isfinite(v);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    if (!out || !(out << text << '\n')) throw std::runtime_error("cannot write " + path);
+}
+
+// Touch id of tap and drag: the mouse's.
+constexpr int kPointerId = 0;
+
+using AddCommand = std::function<void(const std::string&, const std::string&, Script::Handler)>;
+
+void registerBuiltins(const AddCommand& add) {
+    add("wait", "n", [](ScriptCall& c) { c.waitSeconds(c.number(0)); });
+    add("frames", "i", [](ScriptCall& c) { c.waitFrames(c.integer(0)); });
+    auto touchCommand = [](TouchPhase phase) {
+        return [phase](ScriptCall& c) {
+            c.host().touch(c.integer(0), phase, static_cast<float>(c.number(1)),
+                           static_cast<float>(c.number(2)));
+        };
+    };
+    add("down", "inn", touchCommand(TouchPhase::Began));
+    add("move", "inn", touchCommand(TouchPhase::Moved));
+    add("up", "inn", touchCommand(TouchPhase::Ended));
+    add("tap", "nn", [](ScriptCall& c) {
+        float x = static_cast<float>(c.number(0)), y = static_cast<float>(c.number(1));
+        ScriptHost& host = c.host();
+        host.touch(kPointerId, TouchPhase::Began, x, y);
+        c.after(1, [&host, x, y] { host.touch(kPointerId, TouchPhase::Ended, x, y); });
+    });
+    add("drag", "nnnni", [](ScriptCall& c) {
+        float x1 = static_cast<float>(c.number(0)), y1 = static_cast<float>(c.number(1));
+        float x2 = static_cast<float>(c.number(2)), y2 = static_cast<float>(c.number(3));
+        int n = c.integer(4);
+        if (n < 1) c.fail("drag needs at least 1 move, got " + std::to_string(n));
+        ScriptHost& host = c.host();
+        host.touch(kPointerId, TouchPhase::Began, x1, y1);
+        for (int i = 1; i <= n; ++i) {
+            float f = static_cast<float>(i) / static_cast<float>(n);
+            float x = x1 + (x2 - x1) * f, y = y1 + (y2 - y1) * f;
+            c.after(1, [&host, x, y] { host.touch(kPointerId, TouchPhase::Moved, x, y); });
+        }
+        c.after(1, [&host, x2, y2] { host.touch(kPointerId, TouchPhase::Ended, x2, y2); });
+    });
+    add("back", "", [](ScriptCall& c) { c.host().back(); });
+    add("deactivate", "", [](ScriptCall& c) { c.host().setActive(false); });
+    add("activate", "", [](ScriptCall& c) { c.host().setActive(true); });
+    add("screenshot", "s", [](ScriptCall& c) {
+        c.host().screenshot(c.text(0));
+        Trace::emit("screenshot", {{"file", c.text(0)}});
+    });
+    add("find", "s", [](ScriptCall& c) {
+        nlohmann::json matches = c.host().find(c.text(0));
+        std::cout << matches.dump() << std::endl;
+        Trace::emit("find", {{"name", c.text(0)}, {"matches", matches}});
+    });
+    add("dump", "S", [](ScriptCall& c) {
+        std::string tree = c.host().dump().dump(2);
+        if (c.has(0))
+            writeText(c.text(0), tree);
+        else
+            std::cout << tree << std::endl;
+    });
+    add("quit", "", [](ScriptCall& c) {
+        c.host().quit();
+        c.stop();
+    });
+}
+
+}  // namespace
+
+std::map<std::string, Script::Entry>& Script::registry() {
+    static std::map<std::string, Entry> entries = [] {
+        std::map<std::string, Entry> e;
+        registerBuiltins([&e](const std::string& name, const std::string& sig, Handler h) {
+            e[name] = {sig, std::move(h)};
+        });
+        return e;
+    }();
+    return entries;
+}
+
+void Script::registerCommand(const std::string& name, const std::string& signature,
+                             Handler handler) {
+    registry()[name] = {signature, std::move(handler)};
+}
+
+bool Script::hasCommand(const std::string& name) {
+    return registry().count(name) > 0;
+}
+
+std::vector<std::string> Script::commandNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : registry()) {
+        std::string usage = name;
+        for (char c : entry.signature) {
+            switch (c) {
+                case 'i':
+                    usage += " INT";
+                    break;
+                case 'n':
+                    usage += " NUM";
+                    break;
+                case 's':
+                    usage += " WORD";
+                    break;
+                case 'I':
+                    usage += " [INT]";
+                    break;
+                case 'N':
+                    usage += " [NUM]";
+                    break;
+                default:
+                    usage += " [WORD]";
+                    break;
+            }
+        }
+        names.push_back(usage);
+    }
+    return names;
+}
+
+void Script::checkArguments(const Command& command, const std::string& signature) {
+    size_t required = 0;
+    while (required < signature.size() &&
+           std::islower(static_cast<unsigned char>(signature[required])))
+        ++required;
+    const size_t got = command.args.size();
+    if (got < required || got > signature.size()) {
+        std::string expected = required == signature.size() ? std::to_string(required)
+                                                            : std::to_string(required) + " to " +
+                                                                  std::to_string(signature.size());
+        throw ScriptError(
+            "'" + command.name + "' takes " + expected + " argument(s), got " + std::to_string(got),
+            command.line);
+    }
+    for (size_t i = 0; i < got; ++i) {
+        const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(signature[i])));
+        const std::string& arg = command.args[i];
+        if (kind == 'i' && !isInteger(arg))
+            throw ScriptError("'" + arg + "' is not an integer", command.line);
+        if (kind == 'n' && !isNumber(arg))
+            throw ScriptError("'" + arg + "' is not a number", command.line);
+    }
+}
+
+Script Script::parse(const std::string& text) {
+    Script script;
+    std::istringstream in(text);
+    std::string lineText;
+    int line = 0;
+    while (std::getline(in, lineText)) {
+        ++line;
+        std::istringstream words(lineText);
+        Command command{line, {}, {}};
+        std::string word;
+        while (words >> word) {
+            if (word[0] == '#') break;
+            if (command.name.empty())
+                command.name = word;
+            else
+                command.args.push_back(word);
+        }
+        if (command.name.empty()) continue;
+        auto it = registry().find(command.name);
+        if (it == registry().end())
+            throw ScriptError("unknown command '" + command.name + "'", line);
+        checkArguments(command, it->second.signature);
+        script._commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+Script Script::load(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(path);
+        if (!in) throw ScriptError("cannot read script " + path);
+        text << in.rdbuf();
+    }
+    return parse(text.str());
+}
+
+Script::State Script::update(ScriptHost& host) {
+    _frameStep = host.frameStep() > 0 ? host.frameStep() : _frameStep;
+    while (!_finished) {
+        if (_wait > 0) {
+            --_wait;
+            return State::Running;
+        }
+        if (!_steps.empty()) {
+            Step& step = _steps.front();
+            if (step.frames > 0) {
+                _wait = step.frames - 1;
+                step.frames = 0;
+                return State::Running;
+            }
+            Step current = std::move(step);
+            _steps.pop_front();
+            try {
+                current.run();
+            } catch (const ScriptError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw ScriptError(e.what(), current.line);
+            }
+            continue;
+        }
+        if (_next >= _commands.size()) {
+            _finished = true;
+            break;
+        }
+        const Command& command = _commands[_next++];
+        ScriptCall call(*this, host, command.args, command.line);
+        _yield = false;
+        try {
+            registry().at(command.name).handler(call);
+        } catch (const ScriptError& e) {
+            if (e.line() > 0) throw;
+            throw ScriptError(e.message(), command.line);
+        } catch (const std::exception& e) {
+            throw ScriptError(e.what(), command.line);
+        }
+        if (_yield) return State::Running;
+    }
+    return State::Finished;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// One JSON object a line for every observable effect, stamped with the app's virtual time "t" and
+// a "kind". Everything is a no-op until a file is opened or recording starts, so callers emit
+// freely.
+class Trace {
+  public:
+    // Opens (truncates) the trace file; false when it cannot be written.
+    static bool open(const std::string& path);
+    static void close();
+    // Keeps emitted lines in memory as well (tests read them back with recorded()).
+    static void startRecording();
+    static void stopRecording();
+    static const std::vector<nlohmann::json>& recorded();
+
+    static bool enabled();
+    // Virtual time of the frame in progress, set by the application loop.
+    static void setTime(double t);
+    static double time();
+
+    // Writes {"t": time, "kind": kind, ...fields}. Fields must be a JSON object (or null).
+    static void emit(const std::string& kind,
+                     const nlohmann::json& fields = nlohmann::json::object());
+
+  private:
+    struct State;
+    static State& state();
+};
+
+}  // namespace eng

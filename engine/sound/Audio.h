@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Sound;
+class SoundChannel;
+
+// The mixer (SDL2_mixer): opened on first use, 32 channels and more on demand. The audio thread
+// only counts finished channels; Audio::update, called once a frame on the UI thread, reports
+// ends. Clock-driven (headless) runs end playbacks by the virtual clock, so traces repeat exactly.
+class Audio {
+  public:
+    static Audio& shared();
+
+    bool open();  // idempotent; false when no device can be opened
+    void close();
+    bool isOpen() const { return _open; }
+
+    void setClockDriven(bool clockDriven) { _clockDriven = clockDriven; }
+    bool clockDriven() const { return _clockDriven; }
+    // The app clock (seconds) as of the last update.
+    double now() const { return _now; }
+    void update(double now);
+
+    void stopAll();
+    int channelCount() const { return _channels; }
+    int playingCount() const { return static_cast<int>(_playing.size()); }
+
+    // Bytes of device-format audio per second (0 when closed).
+    int bytesPerSecond() const { return _bytesPerSecond; }
+    int frameBytes() const { return _frameBytes; }
+
+  private:
+    friend class Sound;
+    friend class SoundChannel;
+    Audio() = default;
+    std::shared_ptr<SoundChannel> start(std::shared_ptr<Sound> sound, double offset, int loops,
+                                        float volume);
+    void stop(SoundChannel& channel);
+    bool hasEnded(const SoundChannel& channel) const;
+    static void channelFinished(int channel);
+
+    static constexpr int kMaxChannels = 256;
+    bool _open = false;
+    bool _clockDriven = false;
+    double _now = 0;
+    int _channels = 0;
+    int _bytesPerSecond = 0;
+    int _frameBytes = 4;
+    std::array<std::atomic<uint64_t>, kMaxChannels> _finished{};  // written on the audio thread
+    std::array<uint64_t, kMaxChannels> _started{};
+    std::vector<std::shared_ptr<SoundChannel>> _playing;
+};
+
+}  // namespace eng
