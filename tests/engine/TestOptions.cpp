@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/platform/AppOptions.h"
+
+using eng::AppOptions;
+
+TEST(Options, ParsesEveryOption) {
+    AppOptions o = AppOptions::parse({"--headless", "--script", "-", "--trace", "t.jsonl", "--step",
+                                      "0.02", "--seed", "42", "--locale", "ko-KR", "--storage",
+                                      "/tmp/s", "--platform", "ios", "--scale", "2"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_DOUBLE_EQ(o.step, 0.02);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.locale, "ko-KR");
+    EXPECT_EQ(o.storage, "/tmp/s");
+    EXPECT_EQ(o.platform, "ios");
+    EXPECT_EQ(o.windowWidth(), 960);
+    EXPECT_EQ(o.windowHeight(), 1600);
+}
+
+TEST(Options, DefaultsAndWindowSize) {
+    AppOptions d = AppOptions::parse(std::vector<std::string>{});
+    EXPECT_FALSE(d.headless);
+    EXPECT_DOUBLE_EQ(d.step, 1.0 / 60.0);
+    EXPECT_FALSE(d.seed.has_value());
+    EXPECT_EQ(d.platform, "android");
+    EXPECT_EQ(d.windowWidth(), 480);
+    EXPECT_EQ(d.windowHeight(), 800);
+    // --size wins over --scale.
+    AppOptions s = AppOptions::parse({"--size", "600x800", "--scale", "0.5"});
+    EXPECT_EQ(s.windowWidth(), 600);
+    EXPECT_EQ(s.windowHeight(), 800);
+    EXPECT_TRUE(AppOptions::parse({"--help"}).help);
+}
+
+TEST(Options, RejectsBadValuesWithTheOptionNamed) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"},    {"--script"},           {"--step", "0"},   {"--step", "fast"},
+        {"--seed", "-1"},    {"--seed", "12ab"},     {"--size", "600"}, {"--size", "600x"},
+        {"--size", "0x800"}, {"--size", "600x800x"}, {"--scale", "0"},  {"--platform", "pc"},
+    };
+    for (const auto& args : bad) {
+        try {
+            AppOptions::parse(args);
+            ADD_FAILURE() << "accepted " << args[0];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(args[0]), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Options, HelpListsEveryOptionAndScriptCommand) {
+    const std::string help = AppOptions::helpText("lumo-kitchen");
+    for (const char* word : {"--help",     "--headless", "--step", "--seed",   "--script",
+                             "--trace",    "--scale",    "--size", "--locale", "--storage",
+                             "--platform", "wait",       "frames", "down",     "move",
+                             "up",         "tap",        "drag",   "back",     "deactivate",
+                             "activate",   "screenshot", "find",   "dump",     "quit"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}

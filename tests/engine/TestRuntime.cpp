@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/TouchSlots.h"
+#include "engine/runner/Trace.h"
+
+using eng::Runtime;
+namespace fs = std::filesystem;
+
+TEST(Runtime, LocaleIdFromPosixNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ko_KR.UTF-8", "ko-KR"},
+        {"en_US", "en-US"},
+        {"ja_JP.eucJP@x", "ja-JP"},
+        {"de", "de"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"", ""},
+        {"C.UTF-8", ""},
+    };
+    for (auto [posix, id] : cases) EXPECT_EQ(Runtime::localeFromPosix(posix), id) << posix;
+}
+
+TEST(Runtime, SoftwareRenderersAreNamed) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620", false},
+        {"Mali-G78", false},
+    };
+    for (auto [renderer, software] : cases)
+        EXPECT_EQ(Runtime::isSoftwareRenderer(renderer), software) << renderer;
+    Runtime::shared().setGpuInfo("Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "OpenGL ES 3.2");
+    EXPECT_NE(Runtime::shared().gpuDescription().find("software"), std::string::npos);
+}
+
+TEST(Runtime, OptionsChooseLocaleStorageAndPlatform) {
+    const fs::path dir = fs::temp_directory_path() / "lumo-runtime-test";
+    fs::remove_all(dir);
+    eng::AppOptions o = eng::AppOptions::parse(
+        {"--locale", "ko-KR", "--storage", dir.string(), "--platform", "ios"});
+    Runtime& rt = Runtime::shared();
+    rt.configure(o);
+    EXPECT_EQ(rt.defaultLocale(), "ko-KR");
+    EXPECT_EQ(rt.platform(), "ios");
+    EXPECT_EQ(Runtime::versionNumber(), "1.0.0");
+    EXPECT_EQ(rt.privateStorage(), dir / "private");
+    EXPECT_EQ(rt.sharedStorage(), dir / "shared");
+    EXPECT_TRUE(fs::is_directory(dir / "shared"));
+
+    // Relative names land in private storage; writes are traced; missing files read as nullopt.
+    eng::Trace::startRecording();
+    EXPECT_FALSE(rt.readFile("com.zem.lk.data1").has_value());
+    ASSERT_TRUE(rt.writeText("com.zem.lk.data1", "{\"id\":\"none123\"}"));
+    EXPECT_EQ(rt.readText(dir / "private" / "com.zem.lk.data1"), "{\"id\":\"none123\"}");
+    ASSERT_TRUE(rt.writeFile(rt.sharedStorage() / "pics" / "a.png", {1, 2, 3}));
+    EXPECT_EQ(rt.readFile(dir / "shared" / "pics" / "a.png"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(rt.writeFile(dir / "private" / "com.zem.lk.data1" / "under-a-file", {1}));
+    const auto& lines = eng::Trace::recorded();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["kind"], "fileWrite");
+    EXPECT_EQ(lines[0]["path"], (dir / "private" / "com.zem.lk.data1").string());
+    EXPECT_EQ(lines[1]["bytes"], 3);
+    EXPECT_EQ(lines[2]["ok"], false);
+
+    // Headless: addresses are traced, not opened.
+    rt.configure(eng::AppOptions::parse({"--headless", "--storage", dir.string()}));
+    rt.openURL("market://details?id=air.com.zem.LumoKitchen");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["kind"], "openURL");
+    EXPECT_EQ(lines[3]["url"], "market://details?id=air.com.zem.LumoKitchen");
+    eng::Trace::stopRecording();
+    fs::remove_all(dir);
+}
+
+TEST(Runtime, FingerSlotsAreNeverReusedBeforeTheirEnd) {
+    eng::TouchSlots slots;
+    EXPECT_EQ(slots.begin(7, 100), 1);
+    EXPECT_EQ(slots.begin(7, 200), 2);
+    EXPECT_EQ(slots.begin(8, 100), 3);  // same finger id on another device
+    EXPECT_EQ(slots.begin(7, 100), 1);  // a repeated down keeps its slot
+    EXPECT_EQ(slots.end(7, 100), 1);
+    EXPECT_EQ(slots.find(7, 100), -1);
+    EXPECT_EQ(slots.end(7, 100), -1);
+    EXPECT_EQ(slots.begin(7, 300), 1);  // the freed slot, the lowest
+    EXPECT_EQ(slots.begin(7, 400), 4);
+    EXPECT_EQ(slots.find(7, 200), 2);
+}
