@@ -4,11 +4,11 @@ namespace eng {
 
 enum class Ease {
     Linear,
-    EaseIn,     // quadratic
-    EaseOut,    // quadratic, the default
+    EaseIn,   // quadratic
+    EaseOut,  // quadratic, the default
     EaseInOut,
     EaseOutIn,
-    BackIn,     // overshooting
+    BackIn,  // overshooting
     BackOut,
     BackInOut,
     ElasticIn,

@@ -16,7 +16,7 @@ class DisplayObject;
 // it advances start with the next frame; removal during an advance is safe. Calls due at the same
 // moment run in the order they were made.
 class Juggler : public Animatable {
-public:
+  public:
     Juggler();
     ~Juggler() override;
 
@@ -43,11 +43,12 @@ public:
 
     void advanceTime(double passedTime) override;
 
-private:
+  private:
     struct Item;
     std::vector<std::unique_ptr<Item>> _items;
     double _elapsed = 0;
     uint64_t _nextId = 1;
+    int _advancing = 0;  // nested depth of advanceTime; items are compacted when it drops to 0
 };
 
 }  // namespace eng

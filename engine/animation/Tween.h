@@ -18,8 +18,11 @@ enum class TweenProperty { X, Y, Rotation, ScaleX, ScaleY, Alpha, Color, Brightn
 // When a tween starts (after its delay), it takes its properties over from older tweens of the
 // same object, so two tweens never fight. A tween whose target is destroyed ends silently.
 class Tween : public Animatable {
-public:
+  public:
     Tween(DisplayObject* target, double time, Ease ease = Ease::EaseOut);
+    ~Tween() override;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
 
     Tween& animate(TweenProperty property, float endValue);
     Tween& moveTo(float x, float y);
@@ -45,7 +48,7 @@ public:
 
     void advanceTime(double passedTime) override;
 
-private:
+  private:
     struct Channel {
         TweenProperty property;
         float start = 0, end = 0;
@@ -58,6 +61,10 @@ private:
     double _delay = 0;
     Ease _ease;
     bool _started = false;
+    bool _done = false;
+    void start();
+    void apply(float ratio);
+    void finish();
     std::vector<Channel> _channels;
     std::function<void()> _onStart, _onUpdate, _onComplete;
 };

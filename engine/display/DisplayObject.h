@@ -17,7 +17,7 @@ class Stage;
 class Painter;
 
 class DisplayObject : public EventDispatcher {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
 
@@ -37,7 +37,10 @@ public:
     std::unique_ptr<BrightnessFilter> filter;
 
     void setScale(float s) { scaleX = scaleY = s; }
-    void setPosition(float px, float py) { x = px; y = py; }
+    void setPosition(float px, float py) {
+        x = px;
+        y = py;
+    }
     void alignPivotCenter();
 
     Sprite* parent() const { return _parent; }
@@ -67,12 +70,14 @@ public:
 
     virtual void render(Painter& painter) = 0;
 
-protected:
+  protected:
     EventDispatcher* bubbleParent() const override;
 
-private:
+  private:
     friend class Sprite;
+    friend class Stage;
     Sprite* _parent = nullptr;
+    bool _isStage = false;  // the stage's own transform is never applied
 };
 
 }  // namespace eng

@@ -10,7 +10,7 @@ namespace eng {
 
 // Container: owns its children, draws them in order (last on top).
 class Sprite : public DisplayObject {
-public:
+  public:
     Sprite();
     ~Sprite() override;
 
@@ -45,7 +45,7 @@ public:
     // Children are kept alive while a handler runs; removal is safe at any time.
     const std::vector<std::unique_ptr<DisplayObject>>& children() const { return _children; }
 
-private:
+  private:
     std::vector<std::unique_ptr<DisplayObject>> _children;
 };
 

@@ -10,7 +10,7 @@ namespace eng {
 // Root of the GPU scene in design units, stretched over the viewport independently in x and y.
 // Touches arrive here (already in stage coordinates) and are bound to their target at Began.
 class Stage : public Sprite {
-public:
+  public:
     Stage(float stageWidth = 480, float stageHeight = 800);
 
     float stageWidth() const { return _stageWidth; }
@@ -34,7 +34,7 @@ public:
     // Stage space is global space: the stage's own transform is ignored.
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
 
-private:
+  private:
     float _stageWidth, _stageHeight;
     Rectangle _viewport;
     std::map<int, Touch> _touches;  // live touches by id

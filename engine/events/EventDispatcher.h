@@ -15,9 +15,10 @@ using ListenerId = uint64_t;
 using Listener = std::function<void(Event&)>;
 
 // Listeners may be added or removed (even their own) while an event is being dispatched: a listener
-// removed during dispatch is not called afterwards; one added during dispatch waits for the next event.
+// removed during dispatch is not called afterwards; one added during dispatch waits for the next
+// event.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     virtual ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -36,11 +37,16 @@ public:
     // Alive while this object is; lets deferred work find out that its target is gone.
     std::weak_ptr<void> lifeToken() const { return _life; }
 
-protected:
+    // Destroys `object` now, or after the outermost running dispatch when a handler is running,
+    // so code after the call that removed it still finds it alive.
+    static void destroyWhenIdle(std::unique_ptr<EventDispatcher> object);
+
+  protected:
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
     void invokeListeners(Event& event);
 
-private:
+  private:
+    static void releaseDeferred();
     struct Entry {
         ListenerId id;
         std::shared_ptr<Listener> fn;  // reset when removed, so a running snapshot skips it

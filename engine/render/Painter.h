@@ -19,7 +19,7 @@ class RenderTexture;
 // The one batched drawing path (OpenGL ES 2 subset). Vertices are transformed on the CPU; a run
 // of quads sharing texture, blend mode and brightness is one draw call. Needs a current GL context.
 class Painter {
-public:
+  public:
     Painter();
     ~Painter();
 
@@ -61,6 +61,17 @@ public:
     // Draw everything batched so far.
     void flush();
 
+    // Draws `object` (when visible) in the current space: its own transform, or `matrix` instead
+    // when given; alpha multiplies; blendMode Auto keeps the object's own mode (which may inherit).
+    void drawObject(DisplayObject& object, const Matrix* matrix = nullptr, float alpha = 1,
+                    BlendMode blendMode = BlendMode::Auto);
+    // Fills the whole current target (window or render texture) with a straight-alpha colour.
+    void clearTarget(uint32_t argb);
+    // Reads a render texture's pixels as straight-alpha ARGB.
+    BitmapData readRenderTexture(RenderTexture& texture);
+    // False when no GL context was current at construction: then nothing is drawn.
+    bool ready() const;
+
     // Redirects drawing into a render texture until endRenderTarget (saves and restores target,
     // viewport and projection).
     void beginRenderTarget(RenderTexture& target);
@@ -68,7 +79,7 @@ public:
 
     static Painter* current();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     State _state;

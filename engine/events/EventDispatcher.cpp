@@ -1,0 +1,105 @@
+#include "engine/events/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+ListenerId gNextListenerId = 1;
+int gDispatchDepth = 0;
+std::vector<std::unique_ptr<EventDispatcher>>& graveyard() {
+    static std::vector<std::unique_ptr<EventDispatcher>> objects;
+    return objects;
+}
+}  // namespace
+
+EventDispatcher::EventDispatcher() : _life(std::make_shared<int>(0)) {}
+
+EventDispatcher::~EventDispatcher() = default;
+
+ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener) {
+    ListenerId id = gNextListenerId++;
+    _listeners[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    return id;
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, ListenerId id) {
+    auto it = _listeners.find(type);
+    if (it == _listeners.end()) return;
+    auto& list = it->second;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; }),
+        list.end());
+    if (list.empty()) _listeners.erase(it);
+}
+
+void EventDispatcher::removeEventListeners(const std::string& type) {
+    _listeners.erase(type);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    _listeners.clear();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    auto it = _listeners.find(type);
+    return it != _listeners.end() && !it->second.empty();
+}
+
+void EventDispatcher::invokeListeners(Event& event) {
+    auto it = _listeners.find(event.type());
+    if (it == _listeners.end()) return;
+    // Weak snapshot: a listener removed meanwhile is skipped, one added meanwhile waits.
+    std::vector<std::weak_ptr<Listener>> snapshot;
+    snapshot.reserve(it->second.size());
+    for (const Entry& e : it->second) snapshot.push_back(e.fn);
+    std::weak_ptr<void> life = _life;
+    event._currentTarget = this;
+    for (auto& weak : snapshot) {
+        if (life.expired()) return;
+        std::shared_ptr<Listener> fn = weak.lock();
+        if (fn) (*fn)(event);
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+    event._target = this;
+    event._stopped = false;
+    ++gDispatchDepth;
+    if (!event.bubbles()) {
+        invokeListeners(event);
+    } else {
+        // The chain is fixed before any handler runs, so removing an object from its parent
+        // inside a handler neither breaks nor reroutes the bubbling.
+        std::vector<std::pair<EventDispatcher*, std::weak_ptr<void>>> chain;
+        for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.emplace_back(d, d->_life);
+        for (auto& [dispatcher, life] : chain) {
+            if (life.expired()) continue;
+            dispatcher->invokeListeners(event);
+            if (event.stopped()) break;
+        }
+    }
+    if (--gDispatchDepth == 0) releaseDeferred();
+}
+
+void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles) {
+    Event event(type, bubbles);
+    dispatchEvent(event);
+}
+
+void EventDispatcher::destroyWhenIdle(std::unique_ptr<EventDispatcher> object) {
+    if (!object) return;
+    if (gDispatchDepth == 0) return;  // destroyed right here
+    graveyard().push_back(std::move(object));
+}
+
+void EventDispatcher::releaseDeferred() {
+    // Destructors may dispatch again and bury more: keep going until nothing is left.
+    while (!graveyard().empty()) {
+        auto dead = std::move(graveyard());
+        graveyard().clear();
+        dead.clear();
+    }
+}
+
+}  // namespace eng

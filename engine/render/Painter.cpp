@@ -1,0 +1,502 @@
+#include "engine/render/Painter.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Stage.h"
+#include "engine/render/GLFunctions.h"
+#include "engine/textures/RenderTexture.h"
+#include "engine/textures/Texture.h"
+#include "engine/textures/TextureBase.h"
+
+namespace eng {
+
+namespace {
+
+Painter* gCurrent = nullptr;
+constexpr int kMaxQuads = 2048;
+
+struct Vertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+};
+
+const char* kVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform vec4 uProjection;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition * uProjection.xy + uProjection.zw, 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+
+// Premultiplied colours throughout; brightness is added in proportion to coverage so transparent
+// pixels stay transparent.
+const char* kFragmentShader = R"(
+uniform sampler2D uTexture;
+uniform float uBrightness;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    vec4 c = texture2D(uTexture, vTexCoord) * vColor;
+    c.rgb = clamp(c.rgb + uBrightness * c.a, 0.0, c.a);
+    gl_FragColor = c;
+}
+)";
+
+void blendFactors(BlendMode mode, gl::GLenum& src, gl::GLenum& dst) {
+    switch (mode) {
+        case BlendMode::Add:
+            src = gl::ONE, dst = gl::ONE;
+            return;
+        case BlendMode::Multiply:
+            src = gl::DST_COLOR, dst = gl::ONE_MINUS_SRC_ALPHA;
+            return;
+        case BlendMode::Screen:
+            src = gl::ONE, dst = gl::ONE_MINUS_SRC_COLOR;
+            return;
+        case BlendMode::Erase:
+            src = gl::ZERO, dst = gl::ONE_MINUS_SRC_ALPHA;
+            return;
+        case BlendMode::None:
+            src = gl::ONE, dst = gl::ZERO;
+            return;
+        case BlendMode::Auto:
+        case BlendMode::Normal:
+            src = gl::ONE, dst = gl::ONE_MINUS_SRC_ALPHA;
+            return;
+    }
+}
+
+unsigned compile(gl::GLenum type, const char* body) {
+    const auto& f = gl::fn();
+    std::string source = gl::isEs() ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
+    source += body;
+    unsigned shader = f.CreateShader(type);
+    const char* text = source.c_str();
+    f.ShaderSource(shader, 1, &text, nullptr);
+    f.CompileShader(shader);
+    gl::GLint ok = 0;
+    f.GetShaderiv(shader, gl::COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        f.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "[Painter] shader does not compile: %s\n", log);
+        f.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+uint32_t unpremultiplied(const uint8_t* rgba) {
+    uint32_t a = rgba[3];
+    auto channel = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+    return (a << 24) | (channel(rgba[0]) << 16) | (channel(rgba[1]) << 8) | channel(rgba[2]);
+}
+
+}  // namespace
+
+struct Painter::Impl {
+    struct Target {
+        unsigned framebuffer = 0;
+        int width = 0, height = 0;
+        bool flipY = true;  // the window's rows run bottom-up; a render texture's top-down
+    };
+    struct Saved {
+        Target target;
+        State state;
+        std::vector<State> states;
+        std::vector<Rectangle> clips;
+    };
+
+    bool ready = false;
+    unsigned program = 0, vertexBuffer = 0, indexBuffer = 0;
+    std::shared_ptr<TextureBase> white;
+    gl::GLint projection = -1, brightness = -1;
+    std::vector<Vertex> vertices;
+    unsigned batchTexture = 0;
+    BlendMode batchBlend = BlendMode::Normal;
+    float batchBrightness = 0;
+    Target target;
+    std::vector<Saved> savedTargets;
+    std::vector<State> states;
+    std::vector<Rectangle> clips;  // in target pixels, y down
+
+    void bindTarget() {
+        const auto& f = gl::fn();
+        f.BindFramebuffer(gl::FRAMEBUFFER, target.framebuffer);
+        f.Viewport(0, 0, target.width, target.height);
+        applyScissor();
+    }
+    void applyScissor() {
+        const auto& f = gl::fn();
+        if (clips.empty()) {
+            f.Disable(gl::SCISSOR_TEST);
+            return;
+        }
+        const Rectangle& c = clips.back();
+        int l = static_cast<int>(std::floor(c.x)), t = static_cast<int>(std::floor(c.y));
+        int r = static_cast<int>(std::ceil(c.right())), b = static_cast<int>(std::ceil(c.bottom()));
+        int w = std::max(0, r - l), h = std::max(0, b - t);
+        f.Enable(gl::SCISSOR_TEST);
+        f.Scissor(l, target.flipY ? target.height - b : t, w, h);
+    }
+};
+
+Painter::Painter() : _impl(std::make_unique<Impl>()) {
+    gCurrent = this;
+    if (!SDL_GL_GetCurrentContext()) {
+        std::fprintf(stderr, "[Painter] no current GL context: nothing will be drawn\n");
+        return;
+    }
+    if (!gl::load()) return;
+    gl::newContextGeneration();
+    const auto& f = gl::fn();
+    unsigned vs = compile(gl::VERTEX_SHADER, kVertexShader);
+    unsigned fs = compile(gl::FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return;
+    Impl& m = *_impl;
+    m.program = f.CreateProgram();
+    f.AttachShader(m.program, vs);
+    f.AttachShader(m.program, fs);
+    f.BindAttribLocation(m.program, 0, "aPosition");
+    f.BindAttribLocation(m.program, 1, "aTexCoord");
+    f.BindAttribLocation(m.program, 2, "aColor");
+    f.LinkProgram(m.program);
+    f.DeleteShader(vs);
+    f.DeleteShader(fs);
+    gl::GLint linked = 0;
+    f.GetProgramiv(m.program, gl::LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        f.GetProgramInfoLog(m.program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "[Painter] shader program does not link: %s\n", log);
+        return;
+    }
+    m.projection = f.GetUniformLocation(m.program, "uProjection");
+    m.brightness = f.GetUniformLocation(m.program, "uBrightness");
+    f.UseProgram(m.program);
+    f.Uniform1i(f.GetUniformLocation(m.program, "uTexture"), 0);
+
+    std::vector<uint16_t> indices(kMaxQuads * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        uint16_t v = static_cast<uint16_t>(q * 4);
+        uint16_t quad[6] = {v,
+                            static_cast<uint16_t>(v + 1),
+                            static_cast<uint16_t>(v + 2),
+                            static_cast<uint16_t>(v + 1),
+                            static_cast<uint16_t>(v + 3),
+                            static_cast<uint16_t>(v + 2)};
+        std::copy(quad, quad + 6, indices.begin() + q * 6);
+    }
+    f.GenBuffers(1, &m.vertexBuffer);
+    f.GenBuffers(1, &m.indexBuffer);
+    f.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    f.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(indices.size() * 2),
+                 indices.data(), gl::STATIC_DRAW);
+    m.white = std::make_shared<TextureBase>(BitmapData(1, 1, true, 0xFFFFFFFF), false);
+    m.vertices.reserve(kMaxQuads * 4);
+    m.ready = true;
+}
+
+Painter::~Painter() {
+    Impl& m = *_impl;
+    if (m.ready) {
+        const auto& f = gl::fn();
+        m.white.reset();
+        f.DeleteBuffers(1, &m.vertexBuffer);
+        f.DeleteBuffers(1, &m.indexBuffer);
+        f.DeleteProgram(m.program);
+    }
+    if (gl::loaded()) gl::endContextGeneration();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Painter* Painter::current() {
+    return gCurrent;
+}
+
+bool Painter::ready() const {
+    return _impl->ready;
+}
+
+void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t clearRgb) {
+    Impl& m = *_impl;
+    _drawCalls = 0;
+    m.vertices.clear();
+    m.savedTargets.clear();
+    m.states.clear();
+    m.clips.clear();
+    _state = {};
+    m.target = {0, framebufferWidth, framebufferHeight, true};
+    if (!m.ready) return;
+    const auto& f = gl::fn();
+    m.bindTarget();
+    f.Disable(gl::DEPTH_TEST);
+    f.Disable(gl::CULL_FACE);
+    f.Disable(gl::STENCIL_TEST);
+    f.Enable(gl::BLEND);
+    f.ClearColor(((clearRgb >> 16) & 0xFF) / 255.0f, ((clearRgb >> 8) & 0xFF) / 255.0f,
+                 (clearRgb & 0xFF) / 255.0f, 1.0f);
+    f.Clear(gl::COLOR_BUFFER_BIT);
+}
+
+void Painter::renderStage(Stage& stage) {
+    if (!stage.visible || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return;
+    pushState();
+    Rectangle vp = stage.viewport();
+    _state = {};
+    _state.modelview =
+        Matrix::scaling(vp.width / stage.stageWidth(), vp.height / stage.stageHeight())
+            .then(Matrix::translation(vp.x, vp.y));
+    _state.alpha = stage.alpha;
+    if (stage.blendMode != BlendMode::Auto) _state.blendMode = stage.blendMode;
+    if (stage.filter) _state.brightness = stage.filter->brightness;
+    pushClip({0, 0, stage.stageWidth(), stage.stageHeight()});
+    stage.render(*this);
+    popClip();
+    popState();
+}
+
+void Painter::beginPixelSpace() {
+    flush();
+    _state = {};
+    _impl->clips.clear();
+    if (_impl->ready) _impl->applyScissor();
+}
+
+void Painter::endFrame() {
+    flush();
+    _lastDrawCalls = _drawCalls;
+}
+
+void Painter::pushState() {
+    _impl->states.push_back(_state);
+}
+
+void Painter::popState() {
+    if (_impl->states.empty()) return;
+    _state = _impl->states.back();
+    _impl->states.pop_back();
+}
+
+void Painter::pushClip(const Rectangle& rect) {
+    flush();
+    Impl& m = *_impl;
+    Rectangle r = _state.modelview.transformRect(rect);
+    if (!m.clips.empty()) r = r.intersection(m.clips.back());
+    m.clips.push_back(r);
+    if (m.ready) m.applyScissor();
+}
+
+void Painter::popClip() {
+    flush();
+    Impl& m = *_impl;
+    if (!m.clips.empty()) m.clips.pop_back();
+    if (m.ready) m.applyScissor();
+}
+
+void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t colorRgb,
+                       float alpha) {
+    Impl& m = *_impl;
+    if (!m.ready) return;
+    float a = std::clamp(_state.alpha * alpha, 0.0f, 1.0f);
+    if (a <= 0) return;
+    Rectangle dest = rect;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    unsigned name = 0;
+    if (texture) {
+        TextureBase* base = texture->base();
+        if (!base || base->width() <= 0 || base->height() <= 0) return;
+        name = base->glTexture();
+        const Rectangle& reg = texture->region();
+        if (const auto& fr = texture->frame(); fr && fr->width > 0 && fr->height > 0) {
+            // A trimmed frame: the region sits at (-frameX, -frameY) inside the untrimmed size.
+            float sx = rect.width / fr->width, sy = rect.height / fr->height;
+            dest = {rect.x - fr->x * sx, rect.y - fr->y * sy, reg.width * sx, reg.height * sy};
+        }
+        float bw = static_cast<float>(base->width()), bh = static_cast<float>(base->height());
+        u0 = reg.x / bw, v0 = reg.y / bh, u1 = reg.right() / bw, v1 = reg.bottom() / bh;
+    } else {
+        name = m.white->glTexture();
+    }
+    if (!name) return;
+    BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
+    if (!m.vertices.empty() &&
+        (name != m.batchTexture || blend != m.batchBlend || _state.brightness != m.batchBrightness))
+        flush();
+    if (m.vertices.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) flush();
+    m.batchTexture = name;
+    m.batchBlend = blend;
+    m.batchBrightness = _state.brightness;
+
+    auto channel = [a](uint32_t c) { return static_cast<uint8_t>(std::lround(c * a)); };
+    uint8_t r = channel((colorRgb >> 16) & 0xFF), g = channel((colorRgb >> 8) & 0xFF),
+            b = channel(colorRgb & 0xFF), al = static_cast<uint8_t>(std::lround(a * 255));
+    const Matrix& mv = _state.modelview;
+    auto push = [&](float x, float y, float u, float v) {
+        Point p = mv.transform({x, y});
+        m.vertices.push_back({p.x, p.y, u, v, r, g, b, al});
+    };
+    push(dest.x, dest.y, u0, v0);
+    push(dest.right(), dest.y, u1, v0);
+    push(dest.x, dest.bottom(), u0, v1);
+    push(dest.right(), dest.bottom(), u1, v1);
+}
+
+void Painter::flush() {
+    Impl& m = *_impl;
+    if (m.vertices.empty()) return;
+    if (!m.ready) {
+        m.vertices.clear();
+        return;
+    }
+    const auto& f = gl::fn();
+    f.UseProgram(m.program);
+    f.BindBuffer(gl::ARRAY_BUFFER, m.vertexBuffer);
+    f.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), gl::STREAM_DRAW);
+    f.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    f.EnableVertexAttribArray(0);
+    f.EnableVertexAttribArray(1);
+    f.EnableVertexAttribArray(2);
+    f.VertexAttribPointer(0, 2, gl::FLOAT, 0, sizeof(Vertex), reinterpret_cast<void*>(0));
+    f.VertexAttribPointer(1, 2, gl::FLOAT, 0, sizeof(Vertex), reinterpret_cast<void*>(8));
+    f.VertexAttribPointer(2, 4, gl::UNSIGNED_BYTE, 1, sizeof(Vertex), reinterpret_cast<void*>(16));
+    float w = static_cast<float>(m.target.width), h = static_cast<float>(m.target.height);
+    // The one place rows are flipped: the window is bottom-up, render textures top-down.
+    if (m.target.flipY)
+        f.Uniform4f(m.projection, 2 / w, -2 / h, -1, 1);
+    else
+        f.Uniform4f(m.projection, 2 / w, 2 / h, -1, -1);
+    f.Uniform1f(m.brightness, m.batchBrightness);
+    f.ActiveTexture(gl::TEXTURE0);
+    f.BindTexture(gl::TEXTURE_2D, m.batchTexture);
+    gl::GLenum src, dst;
+    blendFactors(m.batchBlend, src, dst);
+    f.Enable(gl::BLEND);
+    f.BlendFunc(src, dst);
+    f.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(m.vertices.size() / 4 * 6),
+                   gl::UNSIGNED_SHORT, nullptr);
+    ++_drawCalls;
+    m.vertices.clear();
+}
+
+void Painter::drawObject(DisplayObject& object, const Matrix* matrix, float alpha,
+                         BlendMode blendMode) {
+    if (!object.visible) return;
+    float a = object.alpha * alpha;
+    if (a <= 0) return;
+    pushState();
+    _state.modelview = (matrix ? *matrix : object.transformationMatrix()).then(_state.modelview);
+    _state.alpha *= a;
+    BlendMode mode = blendMode != BlendMode::Auto ? blendMode : object.blendMode;
+    if (mode != BlendMode::Auto) _state.blendMode = mode;
+    if (object.filter)
+        _state.brightness = std::clamp(_state.brightness + object.filter->brightness, -1.0f, 1.0f);
+    object.render(*this);
+    popState();
+}
+
+void Painter::beginRenderTarget(RenderTexture& target) {
+    flush();
+    Impl& m = *_impl;
+    m.savedTargets.push_back({m.target, _state, std::move(m.states), std::move(m.clips)});
+    m.states.clear();
+    m.clips.clear();
+    TextureBase* base = target.base();
+    unsigned fbo = m.ready && base ? base->glFramebuffer() : 0;
+    m.target = {fbo, base ? base->width() : 1, base ? base->height() : 1, false};
+    _state = {};
+    _state.modelview = Matrix::scaling(target.scale(), target.scale());
+    if (m.ready && fbo) m.bindTarget();
+}
+
+void Painter::endRenderTarget() {
+    flush();
+    Impl& m = *_impl;
+    if (m.savedTargets.empty()) return;
+    Impl::Saved saved = std::move(m.savedTargets.back());
+    m.savedTargets.pop_back();
+    m.target = saved.target;
+    _state = saved.state;
+    m.states = std::move(saved.states);
+    m.clips = std::move(saved.clips);
+    if (m.ready) m.bindTarget();
+}
+
+void Painter::clearTarget(uint32_t argb) {
+    flush();
+    if (!_impl->ready) return;
+    const auto& f = gl::fn();
+    float a = (argb >> 24) / 255.0f;
+    f.Disable(gl::SCISSOR_TEST);
+    f.ClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
+                 (argb & 0xFF) / 255.0f * a, a);
+    f.Clear(gl::COLOR_BUFFER_BIT);
+    _impl->applyScissor();
+}
+
+BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb) {
+    if (width <= 0 || height <= 0) return {};
+    RenderTexture canvas(width, height);
+    beginRenderTarget(canvas);
+    clearTarget(clearArgb);
+    drawObject(object);
+    endRenderTarget();
+    return readRenderTexture(canvas);
+}
+
+namespace {
+BitmapData readPixels(int width, int height, bool bottomUp) {
+    BitmapData out(width, height, true, 0);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    const auto& f = gl::fn();
+    f.PixelStorei(gl::PACK_ALIGNMENT, 1);
+    f.ReadPixels(0, 0, width, height, gl::RGBA, gl::UNSIGNED_BYTE, rgba.data());
+    auto& px = out.pixels();
+    for (int y = 0; y < height; ++y) {
+        int row = bottomUp ? height - 1 - y : y;
+        for (int x = 0; x < width; ++x)
+            px[static_cast<size_t>(y) * width + x] =
+                unpremultiplied(&rgba[(static_cast<size_t>(row) * width + x) * 4]);
+    }
+    out.touch();
+    return out;
+}
+}  // namespace
+
+BitmapData Painter::readRenderTexture(RenderTexture& texture) {
+    flush();
+    Impl& m = *_impl;
+    TextureBase* base = texture.base();
+    if (!m.ready || !base) return {};
+    unsigned fbo = base->glFramebuffer();
+    if (!fbo) return {};
+    gl::fn().BindFramebuffer(gl::FRAMEBUFFER, fbo);
+    BitmapData out = readPixels(base->width(), base->height(), false);
+    m.bindTarget();
+    return out;
+}
+
+BitmapData Painter::readFramebuffer(int width, int height) {
+    flush();
+    Impl& m = *_impl;
+    if (!m.ready || width <= 0 || height <= 0) return {};
+    gl::fn().BindFramebuffer(gl::FRAMEBUFFER, 0);
+    BitmapData out = readPixels(width, height, true);
+    m.bindTarget();
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/textures/BitmapData.h"
+
+namespace eng {
+
+// The GPU side of a texture: premultiplied RGBA pixels kept on the CPU until the first draw
+// uploads them (so sizes are known without a GPU), or an empty render target with a framebuffer.
+class TextureBase {
+  public:
+    TextureBase(const BitmapData& pixels, bool mipmaps);
+    static std::shared_ptr<TextureBase> renderTarget(int width, int height);
+    ~TextureBase();
+    TextureBase(const TextureBase&) = delete;
+    TextureBase& operator=(const TextureBase&) = delete;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool mipmaps() const { return _mipmaps; }
+    bool isRenderTarget() const { return _renderTarget; }
+
+    // GL texture name, uploaded on first use. Needs a current context (a live Painter).
+    unsigned glTexture();
+    // Render targets only: the framebuffer drawing into this texture (0 when it cannot be made).
+    unsigned glFramebuffer();
+    // True once uploaded in the current context.
+    bool uploaded() const;
+
+  private:
+    TextureBase(int width, int height);
+    void release();
+    int _width = 0;
+    int _height = 0;
+    bool _mipmaps = false;
+    bool _renderTarget = false;
+    std::vector<uint8_t> _rgba;  // freed after upload
+    unsigned _texture = 0;
+    unsigned _framebuffer = 0;
+    uint64_t _generation = 0;
+};
+
+}  // namespace eng
