@@ -194,8 +194,11 @@ int App::run(std::unique_ptr<AppDelegate> delegate) {
         while (SDL_PollEvent(&event)) handleEvent(event);
         if (_quit) break;
         step(dt);
-        render();
-        SDL_GL_SwapWindow(_window);
+        // Headless frames nobody sees are not drawn; screenshots draw on demand.
+        if (!_options.headless) {
+            render();
+            SDL_GL_SwapWindow(_window);
+        }
     }
     Trace::setTime(_time);
     return 0;

@@ -3,12 +3,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "engine/runner/Trace.h"
+#include "engine/textures/BitmapData.h"
 
 namespace eng {
 
@@ -75,6 +77,30 @@ void registerBuiltins(const AddCommand& add) {
     add("screenshot", "s", [](ScriptCall& c) {
         c.host().screenshot(c.text(0));
         Trace::emit("screenshot", {{"file", c.text(0)}});
+    });
+    // Checks a saved picture, so a script can prove what a screenshot shows.
+    add("expectPixel", "siisI", [](ScriptCall& c) {
+        auto picture = BitmapData::load(c.text(0));
+        if (!picture) c.fail("cannot read picture " + c.text(0));
+        const int x = c.integer(1), y = c.integer(2);
+        char* end = nullptr;
+        const uint32_t want = static_cast<uint32_t>(std::strtoul(c.text(3).c_str(), &end, 16));
+        if (c.text(3).size() != 6 || *end != '\0') c.fail("'" + c.text(3) + "' is not RRGGBB");
+        const int tolerance = c.has(4) ? c.integer(4) : 8;
+        if (x < 0 || y < 0 || x >= picture->width() || y >= picture->height())
+            c.fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " +
+                   c.text(0));
+        const uint32_t got = picture->getPixel32(x, y) & 0xFFFFFF;
+        for (int shift : {16, 8, 0}) {
+            const int d =
+                static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+            if (std::abs(d) > tolerance) {
+                char text[96];
+                std::snprintf(text, sizeof text, "pixel (%d, %d) of %s is %06X, expected %06X", x,
+                              y, c.text(0).c_str(), got, want);
+                c.fail(text);
+            }
+        }
     });
     add("find", "s", [](ScriptCall& c) {
         nlohmann::json matches = c.host().find(c.text(0));
