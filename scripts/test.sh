@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the Debian packages, builds with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-test/, and runs every test. Ends with CTest's summary line.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON \
+      -DLUMO_TESTS=ON -DLUMO_BENCH=OFF
+cmake --build "$root/build-test" -j"$(nproc)"
+cd "$root/build-test"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+ctest --output-on-failure -j"$(nproc)"
