@@ -12,6 +12,7 @@
 #include "engine/examples/DemoArt.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/App.h"
+#include "engine/text/TextField.h"
 #include "engine/textures/RenderTexture.h"
 #include "engine/textures/Texture.h"
 
@@ -23,6 +24,10 @@ constexpr Ease kEases[] = {Ease::Linear,    Ease::EaseIn,     Ease::EaseOut,  Ea
                            Ease::EaseOutIn, Ease::BackIn,     Ease::BackOut,  Ease::BackInOut,
                            Ease::ElasticIn, Ease::ElasticOut, Ease::BounceIn, Ease::BounceOut,
                            Ease::CircIn,    Ease::CircOut,    Ease::CircInOut};
+constexpr const char* kEaseNames[] = {"linear",    "easeIn",     "easeOut",  "easeInOut",
+                                      "easeOutIn", "backIn",     "backOut",  "backInOut",
+                                      "elasticIn", "elasticOut", "bounceIn", "bounceOut",
+                                      "circIn",    "circOut",    "circInOut"};
 constexpr int kLaneCount = static_cast<int>(std::size(kEases));
 constexpr float kLaneTop = 130, kLaneStep = 19, kLaneLeft = 24, kLaneRight = 290;
 constexpr double kLaneTime = 1.6;
@@ -50,7 +55,19 @@ void DemoScene::start(App& app) {
 void DemoScene::buildTitle(Sprite& root) {
     auto band = std::make_unique<Quad>(480.f, 104.f, 0x2E3A55);
     band->name = "titleBand";
+    band->touchable = false;
     root.addChild(std::move(band));
+    auto korean = std::make_unique<TextField>(440.f, 44.f, "셰프 루모 엔진 데모", "GodoB", 28.f,
+                                              0xFFE9A8, true);
+    korean->setPosition(20, 12);
+    korean->name = "titleKorean";
+    root.addChild(std::move(korean));
+    auto english = std::make_unique<TextField>(
+        440.f, 36.f, "Chef Lumo engine demo: drag the face, rub out the stripes", "Verdana", 15.f,
+        0xD8DEEA);
+    english->setPosition(20, 58);
+    english->name = "titleEnglish";
+    root.addChild(std::move(english));
 }
 
 void DemoScene::buildEaseLanes(Sprite& root) {
@@ -70,6 +87,12 @@ void DemoScene::buildEaseLanes(Sprite& root) {
         dot->name = "ease" + std::to_string(i);
         Image* raw = lanes->addChild(std::move(dot));
         runLane(*raw, i, true);
+        auto label =
+            std::make_unique<TextField>(90.f, kLaneStep, kEaseNames[i], "Verdana", 11.f, 0xAEB7C9);
+        label->setHAlign(HAlign::Left);
+        label->setPosition(kLaneRight + 24, y - 2);
+        label->touchable = false;
+        lanes->addChild(std::move(label));
     }
     root.addChild(std::move(lanes));
 }
@@ -84,7 +107,7 @@ void DemoScene::buildDraggable(Sprite& root) {
     auto chef = std::make_unique<Image>(Texture::fromBitmapData(DemoArt::face(96)));
     chef->name = "dragSprite";
     chef->alignPivotCenter();
-    chef->setPosition(390, 200);
+    chef->setPosition(390, 480);
     Image* raw = chef.get();
     chef->addEventListener(TouchEvent::TOUCH, [raw](Event& e) {
         const Touch* touch = static_cast<TouchEvent&>(e).getTouch(raw, TouchPhase::Moved);
@@ -103,7 +126,7 @@ void DemoScene::buildAnimation(Sprite& root) {
         frames.push_back(Texture::fromBitmapData(DemoArt::flower(72, i, kFrames)));
     auto clip = std::make_unique<MovieClip>(std::move(frames), 12.f);
     clip->name = "flower";
-    clip->setPosition(354, 330);
+    clip->setPosition(396, 326);
     MovieClip* raw = root.addChild(std::move(clip));
     Juggler::main().add(raw);
     raw->play();

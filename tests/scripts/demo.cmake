@@ -6,7 +6,7 @@ set(shot ${OUT}/demo.png)
 file(WRITE ${OUT}/demo.script "
 # let the tweens and the emitter run
 wait 1
-drag 390 200 300 300 10
+drag 390 480 300 500 10
 find dragSprite
 drag 40 640 440 700 20
 screenshot ${shot}
@@ -36,11 +36,11 @@ foreach(line IN LISTS lines)
   string(JSON t GET "${line}" t)
   list(APPEND kinds ${kind})
   if(kind STREQUAL "find")
-    # The sprite (96 x 96, centred) followed the finger from (390, 200) to (300, 300).
+    # The sprite (96 x 96, centred) followed the finger from (390, 480) to (300, 500).
     string(JSON x GET "${line}" matches 0 x)
     string(JSON y GET "${line}" matches 0 y)
     string(JSON visible GET "${line}" matches 0 visible)
-    if(NOT x EQUAL 252 OR NOT y EQUAL 252 OR NOT visible)
+    if(NOT x EQUAL 252 OR NOT y EQUAL 452 OR NOT visible)
       message(FATAL_ERROR "dragSprite not where the drag left it: ${line}")
     endif()
   endif()
