@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "engine/display/Quad.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+
+using namespace eng;
+
+namespace {
+
+// A stage with rotated, scaled-and-pivoted, clipped, nested and overlapping objects.
+struct Scene {
+    Stage stage;
+    Sprite* rot;
+    Quad* scaled;
+    Sprite* clip;
+    Sprite* outer;
+    Sprite* inner;
+    Quad* a;
+    Quad* under;
+    Quad* over;
+    Sprite* layer;
+
+    Scene() {
+        a = named(stage.addChild(std::make_unique<Quad>(100, 100)), "a");
+        rot = named(stage.addChild(std::make_unique<Sprite>()), "rot");
+        rot->setPosition(300, 100);
+        rot->rotation = std::numbers::pi_v<float> / 2;  // clockwise: local (x, y) -> (-y, x)
+        named(rot->addChild(std::make_unique<Quad>(100, 50)), "rotQuad");
+        a->setPosition(10, 10);
+        scaled = named(stage.addChild(std::make_unique<Quad>(50, 50)), "scaled");
+        scaled->pivotX = scaled->pivotY = 25;
+        scaled->setScale(2);
+        scaled->setPosition(100, 400);
+        clip = named(stage.addChild(std::make_unique<Sprite>()), "clip");
+        clip->setPosition(300, 400);
+        clip->clipRect = Rectangle{0, 0, 50, 50};
+        named(clip->addChild(std::make_unique<Quad>(100, 100)), "clipped");
+        outer = named(stage.addChild(std::make_unique<Sprite>()), "outer");
+        outer->setPosition(0, 600);
+        outer->setScale(0.5f);
+        inner = named(outer->addChild(std::make_unique<Sprite>()), "inner");
+        inner->x = 100;
+        named(inner->addChild(std::make_unique<Quad>(100, 100)), "deep");
+        layer = named(stage.addChild(std::make_unique<Sprite>()), "layer");
+        layer->setPosition(400, 700);
+        under = named(layer->addChild(std::make_unique<Quad>(40, 40)), "under");
+        over = named(layer->addChild(std::make_unique<Quad>(40, 40)), "over");
+        over->alpha = 0;  // transparent layers still take touches
+    }
+    template <class T>
+    static T* named(T* o, const char* n) {
+        o->name = n;
+        return o;
+    }
+    std::string hit(float x, float y) {
+        DisplayObject* o = stage.hitTest({x, y});
+        return o ? o->name : "";
+    }
+};
+
+TEST(SceneGraph, HitTestTable) {
+    struct Probe {
+        float x, y;
+        const char* expected;
+    };
+    Scene s;
+    const Probe probes[] = {
+        {15, 15, "a"},         {109, 109, "a"},       {110, 110, ""},  // right/bottom edge open
+        {275, 150, "rotQuad"}, {251, 199, "rotQuad"}, {310, 150, ""},
+        {275, 95, ""},         {60, 360, "scaled"},   {149, 449, "scaled"},
+        {45, 400, ""},         {320, 420, "clipped"}, {370, 420, ""},
+        {320, 470, ""},  // outside the clip
+        {75, 625, "deep"},     {40, 625, ""},         {75, 660, ""},
+        {410, 710, "over"},  // topmost first
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(s.hit(p.x, p.y), p.expected) << "at " << p.x << "," << p.y;
+}
+
+TEST(SceneGraph, HiddenAndUntouchableTakeNothingNorDoTheirChildren) {
+    Scene s;
+    s.over->visible = false;
+    EXPECT_EQ(s.hit(410, 710), "under");
+    s.over->visible = true;
+    s.over->touchable = false;
+    EXPECT_EQ(s.hit(410, 710), "under");
+    s.layer->touchable = false;
+    EXPECT_EQ(s.hit(410, 710), "");
+    s.layer->touchable = true;
+    s.layer->visible = false;
+    EXPECT_EQ(s.hit(410, 710), "");
+    s.stage.touchable = false;
+    EXPECT_EQ(s.hit(15, 15), "");
+}
+
+TEST(SceneGraph, BoundsInAnySpace) {
+    Scene s;
+    struct Case {
+        const DisplayObject* obj;
+        const DisplayObject* space;
+        Rectangle expected;
+    };
+    const DisplayObject* deep = s.stage.findByName("deep");
+    const Case cases[] = {
+        {s.rot, nullptr, {250, 100, 50, 100}},
+        {s.scaled, nullptr, {50, 350, 100, 100}},
+        {s.scaled, s.scaled, {0, 0, 50, 50}},
+        {s.clip, nullptr, {300, 400, 50, 50}},  // clipped to its clip rectangle
+        {s.outer, nullptr, {50, 600, 50, 50}},
+        {deep, s.outer, {100, 0, 100, 100}},
+        {s.a, s.scaled, {-20, -170, 50, 50}},  // across branches
+        {deep, deep, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        Rectangle b = c.obj->getBounds(c.space);
+        EXPECT_NEAR(b.x, c.expected.x, 1e-3) << c.obj->name;
+        EXPECT_NEAR(b.y, c.expected.y, 1e-3) << c.obj->name;
+        EXPECT_NEAR(b.width, c.expected.width, 1e-3) << c.obj->name;
+        EXPECT_NEAR(b.height, c.expected.height, 1e-3) << c.obj->name;
+    }
+}
+
+TEST(SceneGraph, LocalGlobalRoundTripAndSizeSetters) {
+    Scene s;
+    const DisplayObject* deep = s.stage.findByName("deep");
+    Point g = deep->localToGlobal({10, 20});
+    EXPECT_NEAR(g.x, 55, 1e-4);
+    EXPECT_NEAR(g.y, 610, 1e-4);
+    Point back = deep->globalToLocal(g);
+    EXPECT_NEAR(back.x, 10, 1e-4);
+    EXPECT_NEAR(back.y, 20, 1e-4);
+
+    EXPECT_FLOAT_EQ(s.scaled->width(), 100);
+    s.scaled->setWidth(200);
+    EXPECT_FLOAT_EQ(s.scaled->scaleX, 4);
+    s.a->alignPivotCenter();
+    EXPECT_FLOAT_EQ(s.a->pivotX, 50);
+}
+
+TEST(SceneGraph, ChildrenOrderOwnershipAndNames) {
+    Sprite root;
+    Quad* q1 = root.addChild(std::make_unique<Quad>(1, 1));
+    Quad* q2 = root.addChild(std::make_unique<Quad>(1, 1));
+    auto* q0 = static_cast<Quad*>(root.addChildAt(std::make_unique<Quad>(1, 1), 0));
+    EXPECT_EQ(root.getChildIndex(q0), 0);
+    EXPECT_EQ(root.getChildIndex(q2), 2);
+    root.setChildIndex(q0, 99);  // clamped to the end
+    EXPECT_EQ(root.getChildAt(2), q0);
+    EXPECT_EQ(root.getChildAt(5), nullptr);
+
+    std::unique_ptr<DisplayObject> owned = q1->removeFromParent();
+    EXPECT_EQ(owned.get(), q1);
+    EXPECT_EQ(q1->parent(), nullptr);
+    EXPECT_EQ(root.removeChild(q1), nullptr);  // not a child any more
+
+    auto* box = root.addChild(std::make_unique<Sprite>());
+    box->addChild(std::move(owned))->name = "moved";
+    EXPECT_EQ(root.getChildByName("moved"), nullptr);
+    EXPECT_EQ(root.findByName("moved"), q1);
+    EXPECT_TRUE(root.contains(q1));
+    root.removeChildren();
+    EXPECT_EQ(root.numChildren(), 0);
+}
+
+TEST(SceneGraph, StageEventsAndRemovalInsideHandlers) {
+    Stage stage;
+    auto* box = stage.addChild(std::make_unique<Sprite>());
+    auto child = std::make_unique<Quad>(1, 1);
+    int added = 0, removed = 0;
+    child->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++added; });
+    child->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { ++removed; });
+    Quad* raw = box->addChild(std::move(child));
+    EXPECT_EQ(added, 1);
+
+    // A frame handler that empties its own parent: the rest of the frame goes on safely and the
+    // handler's object stays alive until the dispatch ends.
+    int frames = 0;
+    raw->addEventListener(Event::ENTER_FRAME, [&, raw](Event&) {
+        ++frames;
+        box->removeChildren();
+        raw->visible = false;  // still alive here
+    });
+    auto* second = box->addChild(std::make_unique<Quad>(1, 1));
+    int secondFrames = 0;
+    second->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++secondFrames; });
+    stage.advanceTime(1.0 / 60);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(secondFrames, 0);  // removed (and destroyed) before its turn
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(box->numChildren(), 0);
+    stage.advanceTime(1.0 / 60);
+    EXPECT_EQ(frames, 1);
+}
+
+TEST(SceneGraph, ListenersRemovedOrAddedDuringDispatch) {
+    Sprite obj;
+    std::vector<int> calls;
+    ListenerId second = 0;
+    obj.addEventListener("ping", [&](Event&) {
+        calls.push_back(1);
+        obj.removeEventListener("ping", second);
+        obj.addEventListener("ping", [&](Event&) { calls.push_back(3); });
+    });
+    second = obj.addEventListener("ping", [&](Event&) { calls.push_back(2); });
+    obj.dispatchEventWith("ping");
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+    calls.clear();
+    obj.dispatchEventWith("ping");
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+}  // namespace
