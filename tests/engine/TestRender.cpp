@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GLTestContext.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/textures/RenderTexture.h"
+#include "engine/textures/Texture.h"
+#include "engine/textures/TextureAtlas.h"
+
+using namespace eng;
+
+namespace {
+
+// Channels may differ by rounding on the way through 8-bit premultiplied storage.
+::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 3) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class Render : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!gl.ok()) GTEST_SKIP() << "no GL context";
+    }
+    GLTestContext gl;
+};
+
+TEST_F(Render, ColourTintAlphaBrightnessTable) {
+    auto white = Texture::fromBitmapData(BitmapData(4, 4, true, 0xFFFFFFFF));
+    auto halfRed = Texture::fromBitmapData(BitmapData(4, 4, true, 0x80FF0000));
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<DisplayObject>()> make;
+        uint32_t clear, expected;
+    };
+    const Case cases[] = {
+        {"solid", [] { return std::make_unique<Quad>(16, 16, 0xFF0000); }, 0, 0xFFFF0000},
+        {"tint",
+         [&] {
+             auto img = std::make_unique<Image>(white);
+             img->setScale(4);
+             img->color = 0x00FF00;
+             return img;
+         },
+         0, 0xFF00FF00},
+        {"alpha over black",
+         [] {
+             auto q = std::make_unique<Quad>(16, 16, 0x0000FF);
+             q->alpha = 0.5f;
+             return q;
+         },
+         0xFF000000, 0xFF000080},
+        {"brightness",
+         [] {
+             auto q = std::make_unique<Quad>(16, 16, 0x404040);
+             q->filter = std::make_unique<BrightnessFilter>(0.5f);
+             return q;
+         },
+         0, 0xFFC0C0C0},
+        {"straight alpha survives the round trip",
+         [&] {
+             auto img = std::make_unique<Image>(halfRed);
+             img->setScale(4);
+             return img;
+         },
+         0, 0x80FF0000},
+        {"hidden draws nothing",
+         [] {
+             auto q = std::make_unique<Quad>(16, 16, 0xFF0000);
+             q->visible = false;
+             return q;
+         },
+         0xFF123456, 0xFF123456},
+    };
+    for (const Case& c : cases) {
+        Stage stage(16, 16);
+        stage.addChild(c.make());
+        BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16, c.clear);
+        EXPECT_TRUE(near(shot.getPixel32(8, 8), c.expected)) << c.what;
+    }
+}
+
+TEST_F(Render, ClipRectangleClipsDrawing) {
+    Stage stage(16, 16);
+    auto* box = stage.addChild(std::make_unique<Sprite>());
+    box->setPosition(2, 2);
+    box->clipRect = Rectangle{0, 0, 6, 6};
+    box->addChild(std::make_unique<Quad>(16, 16, 0xFFFFFF));
+    BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16);
+    EXPECT_TRUE(near(shot.getPixel32(4, 4), 0xFFFFFFFF));
+    EXPECT_EQ(shot.getPixel32(1, 1), 0u);
+    EXPECT_EQ(shot.getPixel32(9, 4), 0u);
+    EXPECT_EQ(shot.getPixel32(4, 9), 0u);
+}
+
+TEST_F(Render, EraseIntoARenderTexture) {
+    RenderTexture canvas(16, 16);
+    canvas.clear(0xFFFF0000);
+    Quad brush(8, 8, 0x000000);  // colour does not matter for erasing, coverage does
+    canvas.draw(brush, Matrix::translation(4, 4), 1, BlendMode::Erase);
+    Quad half(4, 4);
+    canvas.draw(half, Matrix::translation(12, 0), 0.5f, BlendMode::Erase);
+    BitmapData pixels = canvas.toBitmapData();
+    ASSERT_EQ(pixels.width(), 16);
+    EXPECT_TRUE(near(pixels.getPixel32(1, 1), 0xFFFF0000));
+    EXPECT_EQ(pixels.getPixel32(6, 6) >> 24, 0u);
+    EXPECT_EQ(pixels.getPixel32(11, 11) >> 24, 0u);
+    EXPECT_TRUE(near(pixels.getPixel32(13, 1), 0x80FF0000));  // half coverage, half erased
+
+    // The render texture draws like any other texture (top row stays on top).
+    Stage stage(16, 16);
+    auto shared = std::make_shared<RenderTexture>(16, 16);
+    shared->clear(0xFF00FF00);
+    Quad top(16, 4, 0x0000FF);
+    shared->draw(top);
+    stage.addChild(std::make_unique<Image>(shared));
+    BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16);
+    EXPECT_TRUE(near(shot.getPixel32(8, 1), 0xFF0000FF));
+    EXPECT_TRUE(near(shot.getPixel32(8, 12), 0xFF00FF00));
+}
+
+TEST_F(Render, StageStretchesOverItsViewportInXAndY) {
+    Stage stage(32, 16);
+    stage.addChild(std::make_unique<Quad>(16, 8, 0xFF0000));
+    stage.setViewport({0, 0, 64, 64});
+    BitmapData frame = gl.renderFrame(stage);
+    EXPECT_TRUE(near(frame.getPixel32(30, 30), 0xFFFF0000));
+    EXPECT_TRUE(near(frame.getPixel32(34, 10), 0xFF000000));
+    EXPECT_TRUE(near(frame.getPixel32(10, 34), 0xFF000000));
+
+    Stage moved(32, 32);
+    moved.addChild(std::make_unique<Quad>(64, 64, 0x00FF00));  // spills: the viewport clips it
+    moved.setViewport({8, 8, 32, 32});
+    frame = gl.renderFrame(moved);
+    EXPECT_TRUE(near(frame.getPixel32(4, 4), 0xFF000000));
+    EXPECT_TRUE(near(frame.getPixel32(10, 10), 0xFF00FF00));
+    EXPECT_TRUE(near(frame.getPixel32(41, 41), 0xFF000000));
+
+    // A picture of the stage is one pixel per design unit whatever the window.
+    Stage tall;
+    tall.addChild(std::make_unique<Quad>(10, 10, 0xFF0000))->setPosition(470, 790);
+    BitmapData picture = gl.painter().drawToBitmap(tall, 480, 800);
+    EXPECT_TRUE(near(picture.getPixel32(475, 795), 0xFFFF0000));
+    EXPECT_EQ(picture.getPixel32(465, 795), 0u);
+}
+
+const char* kAtlasXml = R"(<TextureAtlas imagePath="atlas.png">
+  <SubTexture name="a" x="0" y="0" width="8" height="8"/>
+  <SubTexture name="b" x="8" y="0" width="8" height="8"/>
+  <SubTexture name="c" x="0" y="8" width="8" height="8"/>
+  <SubTexture name="trim" x="8" y="8" width="4" height="4" frameX="-3" frameY="-2" frameWidth="10" frameHeight="10"/>
+</TextureAtlas>)";
+
+TEST_F(Render, ManySpritesOfOneAtlasAreOneDrawCall) {
+    TextureAtlas atlas(Texture::fromBitmapData(BitmapData(16, 16, true, 0xFFFFFFFF)), kAtlasXml);
+    Stage stage(64, 64);
+    stage.setViewport({0, 0, 64, 64});
+    const char* names[] = {"a", "b", "c", "trim"};
+    for (int i = 0; i < 200; ++i) {
+        auto* group = stage.addChild(std::make_unique<Sprite>());
+        group->setPosition(static_cast<float>(i % 50), static_cast<float>(i / 4));
+        group->rotation = i * 0.1f;
+        auto* img = group->addChild(std::make_unique<Image>(atlas.getTexture(names[i % 4])));
+        img->alpha = 0.5f + (i % 5) * 0.1f;
+        img->color = 0xFF00FF * (i % 2);
+    }
+    gl.renderFrame(stage);
+    EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 1);
+
+    // Another texture in the middle splits the run: before, the quad, after.
+    stage.addChildAt(std::make_unique<Quad>(4, 4), 100);
+    gl.renderFrame(stage);
+    EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 3);
+}
+
+TEST_F(Render, TrimmedFrameDrawsAtItsOffsetInsideTheFullSize) {
+    BitmapData image(16, 16, true, 0);
+    image.fillRect({8, 8, 4, 4}, 0xFFFF0000);
+    TextureAtlas atlas(Texture::fromBitmapData(image), kAtlasXml);
+    Stage stage(16, 16);
+    auto* img = stage.addChild(std::make_unique<Image>(atlas.getTexture("trim")));
+    EXPECT_FLOAT_EQ(img->width(), 10);
+    BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16);
+    EXPECT_TRUE(near(shot.getPixel32(3, 2), 0xFFFF0000));
+    EXPECT_TRUE(near(shot.getPixel32(6, 5), 0xFFFF0000));
+    EXPECT_EQ(shot.getPixel32(2, 2), 0u);
+    EXPECT_EQ(shot.getPixel32(7, 6), 0u);
+}
+
+}  // namespace
