@@ -382,7 +382,7 @@ void Painter::flush() {
     f.Uniform1f(m.brightness, m.batchBrightness);
     f.ActiveTexture(gl::TEXTURE0);
     f.BindTexture(gl::TEXTURE_2D, m.batchTexture);
-    gl::GLenum src, dst;
+    gl::GLenum src = gl::ONE, dst = gl::ONE_MINUS_SRC_ALPHA;
     blendFactors(m.batchBlend, src, dst);
     f.Enable(gl::BLEND);
     f.BlendFunc(src, dst);
