@@ -1,0 +1,9 @@
+#include "game/objects/JajangObj.h"
+
+namespace lumo {
+
+JajangObj::JajangObj(InGame& game) : DishStandIn(game, "짜장면 완성", "Jajangmyeon Is Ready") {
+    name = "jajang";
+}
+
+}  // namespace lumo
