@@ -130,6 +130,7 @@ App::~App() {
     _delegate.reset();
     Juggler::main().purge();
     _script.reset();
+    _scriptHost.reset();
     _classic.reset();
     _stage.reset();
     Http::shared().shutdown();
@@ -173,35 +174,43 @@ int App::main(int argc, char** argv,
 }
 
 int App::run(std::unique_ptr<AppDelegate> delegate) {
-    _delegate = std::move(delegate);
-    Trace::setTime(0);
-    if (_delegate) _delegate->start(*this);
-    // Parsed after start, so commands the game registers there are known.
-    if (!_options.script.empty()) _script = std::make_unique<Script>(Script::load(_options.script));
-    AppScriptHost host(*this);
-
-    auto last = std::chrono::steady_clock::now();
-    while (!_quit && !Runtime::shared().quitRequested()) {
-        double dt = _options.step;
-        if (!_options.headless) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
-        Trace::setTime(_time);
-        if (_script && _script->update(host) == Script::State::Finished) break;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handleEvent(event);
-        if (_quit) break;
-        step(dt);
-        // Headless frames nobody sees are not drawn; screenshots draw on demand.
-        if (!_options.headless) {
-            render();
-            SDL_GL_SwapWindow(_window);
-        }
+    startDelegate(std::move(delegate));
+    while (runFrame()) {
     }
     Trace::setTime(_time);
     return 0;
+}
+
+void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
+    _delegate = std::move(delegate);
+    Trace::setTime(_time);
+    if (_delegate) _delegate->start(*this);
+    // Parsed after start, so commands the game registers there are known.
+    if (!_options.script.empty()) _script = std::make_unique<Script>(Script::load(_options.script));
+    _scriptHost = std::make_unique<AppScriptHost>(*this);
+    _lastFrame = std::chrono::steady_clock::now();
+}
+
+bool App::runFrame() {
+    if (_quit || Runtime::shared().quitRequested()) return false;
+    double dt = _options.step;
+    if (!_options.headless) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - _lastFrame).count());
+        _lastFrame = now;
+    }
+    Trace::setTime(_time);
+    if (_script && _script->update(*_scriptHost) == Script::State::Finished) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    if (_quit) return false;
+    step(dt);
+    // Headless frames nobody sees are not drawn; screenshots draw on demand.
+    if (!_options.headless) {
+        render();
+        SDL_GL_SwapWindow(_window);
+    }
+    return !_quit && !Runtime::shared().quitRequested();
 }
 
 void App::step(double dt) {
@@ -210,14 +219,16 @@ void App::step(double dt) {
     _time += dt;
     ++_frames;
     Trace::setTime(_time);
-    Juggler::main().advanceTime(dt);
-    _stage->advanceTime(dt);
+    if (_sceneRunning) {
+        Juggler::main().advanceTime(dt);
+        _stage->advanceTime(dt);
+    }
     _classic->advanceTime(dt);
 }
 
 void App::render() {
     _painter->beginFrame(_fbWidth, _fbHeight, 0x000000);
-    _painter->renderStage(*_stage);
+    if (_sceneRunning) _painter->renderStage(*_stage);
     _painter->beginPixelSpace();
     _classic->render(*_painter);
     _painter->endFrame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@ namespace eng {
 class Stage;
 class Painter;
 class Script;
+class AppScriptHost;
 namespace classic {
 class Stage;
 }
@@ -45,6 +47,10 @@ class App {
 
     // Starts the delegate, then loops until quit (or the script's end); returns the exit code.
     int run(std::unique_ptr<AppDelegate> delegate);
+    // The two halves of run(), for harnesses that step the app themselves: start the delegate
+    // (and load the --script), then one frame at a time; false once the app should end.
+    void startDelegate(std::unique_ptr<AppDelegate> delegate);
+    bool runFrame();
 
     Stage& stage() { return *_stage; }
     classic::Stage& classicStage() { return *_classic; }
@@ -56,6 +62,11 @@ class App {
     // the scene's live touches.
     void setSceneInputEnabled(bool enabled);
     bool sceneInputEnabled() const { return _sceneInput; }
+
+    // A stopped GPU scene neither advances (stage, Juggler::main) nor draws; the classic layer
+    // goes on. The mobile form stops it in the background.
+    void setSceneRunning(bool running) { _sceneRunning = running; }
+    bool sceneRunning() const { return _sceneRunning; }
 
     // Seconds since the start: virtual (step per frame) when headless.
     double time() const { return _time; }
@@ -91,12 +102,15 @@ class App {
     std::unique_ptr<classic::Stage> _classic;
     std::unique_ptr<AppDelegate> _delegate;
     std::unique_ptr<Script> _script;
+    std::unique_ptr<AppScriptHost> _scriptHost;
+    std::chrono::steady_clock::time_point _lastFrame;
 
     int _fbWidth = 0;
     int _fbHeight = 0;
     double _time = 0;
     uint64_t _frames = 0;
     bool _sceneInput = true;
+    bool _sceneRunning = true;
     bool _active = true;
     bool _quit = false;
     TouchSlots _fingers;

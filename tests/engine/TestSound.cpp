@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -40,6 +41,8 @@ std::vector<uint8_t> makeWav(double seconds, int rate = 22050) {
 class SoundTest : public testing::Test {
   protected:
     void SetUp() override {
+        // Never the machine's sound card, whatever the environment says.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(Audio::shared().open());
         Audio::shared().setClockDriven(false);
         Audio::shared().update(0);
