@@ -1,21 +1,30 @@
 #pragma once
 
-#include "engine/display/Sprite.h"
+#include <deque>
+#include <string>
+
+#include "game/objects/maker/CutTemplete.h"
 
 namespace lumo {
 
 class InGame;
 
-// The cutting station of scenes 1, 8 and 11.
-class MenuObjCut : public eng::Sprite {
+// The cutting station of scenes 1 and 8 (jajangmyeon) and 11 (tangsuyuk): hands the board its
+// pictures and brings each scene's ingredients one after another.
+class MenuObjCut : public CutTemplete {
   public:
     explicit MenuObjCut(InGame& game);
 
     void init(int scene);
     void destroy();
 
+  protected:
+    void nextObj() override;
+
   private:
-    InGame& _inGame;
+    void build();
+
+    std::deque<int> _objArr;
 };
 
 }  // namespace lumo
