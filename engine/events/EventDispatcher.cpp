@@ -74,6 +74,8 @@ void EventDispatcher::dispatchEvent(Event& event) {
         std::vector<std::pair<EventDispatcher*, std::weak_ptr<void>>> chain;
         for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.emplace_back(d, d->_life);
         for (auto& [dispatcher, life] : chain) {
+            // A destroyed target would leave the event pointing at freed memory: stop there.
+            if (chain.front().second.expired()) break;
             if (life.expired()) continue;
             dispatcher->invokeListeners(event);
             if (event.stopped()) break;

@@ -134,15 +134,28 @@ TEST(Touch, UntouchableRootHiddenObjectsAndEmptySpace) {
 TEST(Touch, TargetDestroyedOrRemovedDuringTheGesture) {
     TouchScene s;
     // The knob takes itself out in its own handler: bubbling still reaches its former parents.
-    s.knob->addEventListener(TouchEvent::TOUCH, [&](Event&) {
-        std::unique_ptr<DisplayObject> gone = s.knob->removeFromParent();
-    });
+    std::unique_ptr<DisplayObject> parked;
+    s.knob->addEventListener(TouchEvent::TOUCH,
+                             [&](Event&) { parked = s.knob->removeFromParent(); });
     s.stage.processTouch(1, TouchPhase::Began, 115, 115, 0);
     EXPECT_EQ(s.log.size(), 3u);
     s.log.clear();
+    parked.reset();  // destroyed between two events of its finger
     s.stage.processTouch(1, TouchPhase::Moved, 120, 120, 0.1);  // the knob is gone: no event
     s.stage.processTouch(1, TouchPhase::Ended, 120, 120, 0.2);
     EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(s.stage.activeTouchCount(), 0);
+
+    // Destroyed inside its own handler: the rest of the dispatch stops instead of touching it.
+    auto* doomed = s.box->addChild(std::make_unique<Quad>(20, 20));
+    doomed->name = "doomed";
+    doomed->addEventListener(TouchEvent::TOUCH, [&](Event&) {
+        std::unique_ptr<DisplayObject> gone = doomed->removeFromParent();
+    });
+    s.listen(doomed);
+    s.stage.processTouch(2, TouchPhase::Began, 105, 105, 0);
+    EXPECT_TRUE(s.log.empty());
+    s.stage.processTouch(2, TouchPhase::Ended, 105, 105, 0);
     EXPECT_EQ(s.stage.activeTouchCount(), 0);
 }
 
