@@ -1,0 +1,36 @@
+#include "engine/services/ExtensionRegistry.h"
+
+#include <map>
+
+#include "engine/services/DeviceServicesStandIn.h"
+
+namespace eng {
+
+namespace {
+std::map<std::string, ExtensionRegistry::Factory>& factories() {
+    static std::map<std::string, ExtensionRegistry::Factory> f;
+    return f;
+}
+}  // namespace
+
+void ExtensionRegistry::registerFactory(const std::string& id, Factory factory) {
+    factories()[id] = std::move(factory);
+}
+
+void ExtensionRegistry::unregister(const std::string& id) {
+    factories().erase(id);
+}
+
+std::unique_ptr<Extension> ExtensionRegistry::createContext(const std::string& id) {
+    auto it = factories().find(id);
+    if (it == factories().end() || !it->second) return nullptr;
+    return it->second();
+}
+
+void ExtensionRegistry::registerDesktopStandIns() {
+    if (!factories().count(DeviceServicesStandIn::ID))
+        registerFactory(DeviceServicesStandIn::ID,
+                        [] { return std::make_unique<DeviceServicesStandIn>(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,91 @@
+#include "engine/services/Toast.h"
+
+#include <algorithm>
+
+#include "engine/animation/Juggler.h"
+#include "engine/classic/ColorTransformTween.h"
+#include "engine/classic/Shape.h"
+#include "engine/classic/Sprite.h"
+#include "engine/classic/Stage.h"
+#include "engine/classic/TextField.h"
+#include "engine/platform/App.h"
+#include "engine/runner/Trace.h"
+
+namespace eng {
+
+Toast& Toast::shared() {
+    static Toast t;
+    return t;
+}
+
+bool Toast::showing() const {
+    return _box && _box->visible;
+}
+
+void Toast::build() {
+    App* app = App::current();
+    if (!app || _box) return;
+    auto box = std::make_unique<classic::Sprite>();
+    box->name = "toast";
+    box->mouseEnabled = false;
+    _panel = box->addChild(std::make_unique<classic::Shape>());
+    _text = box->addChild(std::make_unique<classic::TextField>(400));
+    _text->font = "Verdana";
+    _text->color = 0xFFFFFF;
+    _text->align = classic::TextAlign::Center;
+    _text->multiline = true;
+    _box = app->classicStage().root().addChild(std::move(box));
+}
+
+void Toast::show(const std::string& message) {
+    _message = message;
+    Trace::emit("toast", {{"text", message}});
+    build();
+    if (!_box) return;  // no window: traced only
+    App* app = App::current();
+    auto& root = app->classicStage().root();
+    // On top of whatever popup opened since.
+    auto self = root.removeChild(_box);
+    _box = root.addChild(
+        std::unique_ptr<classic::Sprite>(static_cast<classic::Sprite*>(self.release())));
+
+    const float w = static_cast<float>(app->framebufferWidth());
+    const float h = static_cast<float>(app->framebufferHeight());
+    const float unit = std::max(0.5f, w / 480.0f);
+    _text->fieldWidth = 380 * unit;
+    _text->size = static_cast<int>(18 * unit);
+    _text->text = message;
+    const float tw = std::min(_text->textWidth(), _text->fieldWidth);
+    const float th = _text->textHeight();
+    const float padX = 18 * unit, padY = 10 * unit;
+    _text->x = -_text->fieldWidth / 2;
+    _text->y = -th / 2;
+    _panel->graphics.clear();
+    _panel->graphics.beginFill(0x2B1D14, 0.85f);
+    _panel->graphics.drawRoundRect(-tw / 2 - padX, -th / 2 - padY, tw + 2 * padX, th + 2 * padY,
+                                   th + 2 * padY);
+    _panel->graphics.endFill();
+    _box->x = w / 2;
+    _box->y = h * 0.86f;
+    _box->visible = true;
+    _box->colorTransform = {};
+
+    Juggler& juggler = Juggler::main();
+    if (_hideCall) juggler.removeByID(_hideCall);
+    _hideCall = juggler.delayCall(SHOW_SECONDS, [this] { hide(); });
+}
+
+void Toast::hide() {
+    _hideCall = 0;
+    if (!_box) return;
+    // A short fade; the box stays in the layer for the next notice.
+    classic::ColorTransform gone;
+    gone.alphaMultiplier = 0;
+    _box->tweenColorTransform(gone, FADE_SECONDS);
+    _hideCall = Juggler::main().delayCall(FADE_SECONDS, [this] {
+        _hideCall = 0;
+        if (_box) _box->visible = false;
+    });
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+namespace classic {
+class Sprite;
+class Shape;
+class TextField;
+}  // namespace classic
+
+// A short notice at the bottom centre of the screen, over everything, taking no input. It stands
+// for about two seconds; a new one replaces the one showing.
+class Toast {
+  public:
+    static Toast& shared();
+
+    static constexpr double SHOW_SECONDS = 2.0;
+    static constexpr double FADE_SECONDS = 0.3;
+
+    void show(const std::string& message);
+    bool showing() const;
+    const std::string& message() const { return _message; }
+
+  private:
+    void build();
+    void hide();
+
+    classic::Sprite* _box = nullptr;  // owned by the classic layer's root
+    classic::Shape* _panel = nullptr;
+    classic::TextField* _text = nullptr;
+    std::string _message;
+    uint64_t _hideCall = 0;
+};
+
+}  // namespace eng

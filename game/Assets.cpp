@@ -1,0 +1,227 @@
+#include "game/Assets.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "game/AssetEmbeds_1x.h"
+#include "game/AssetNotFound.h"
+
+namespace lumo {
+
+namespace {
+
+struct Caches {
+    std::map<std::string, std::shared_ptr<eng::Texture>> textures;
+    std::map<std::string, std::shared_ptr<eng::BitmapData>> bitmaps;
+    std::unique_ptr<eng::TextureAtlas> commons, game1, game2, game3, icon, deco, chr, bg, adfree,
+        sticker;
+    int scaleFactor = 1;
+    std::function<void(const std::string&)> log;
+};
+
+Caches& caches() {
+    static Caches c;
+    return c;
+}
+
+std::vector<uint8_t> readFile(const std::string& name, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AssetNotFound(name, "file " + path + " cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void Assets::setErrorLog(std::function<void(const std::string&)> log) {
+    caches().log = std::move(log);
+}
+
+void Assets::reportMissing(const std::string& what) {
+    std::string line = "[Assets] " + what;
+    if (caches().log)
+        caches().log(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+Assets::Object Assets::create(const std::string& name) {
+    auto entry = AssetEmbeds_1x::find(name);
+    if (!entry) throw AssetNotFound(name, "no packed asset has this name");
+    std::string path = AssetEmbeds_1x::pathOf(*entry);
+    switch (entry->kind) {
+        case EmbeddedAsset::Kind::Bitmap: {
+            auto bmp = eng::BitmapData::load(path);
+            if (!bmp) throw AssetNotFound(name, "bitmap " + path + " cannot be read");
+            return std::move(*bmp);
+        }
+        case EmbeddedAsset::Kind::Document: {
+            auto bytes = readFile(name, path);
+            return std::string(bytes.begin(), bytes.end());
+        }
+        case EmbeddedAsset::Kind::Font:
+        case EmbeddedAsset::Kind::Sound: {
+            std::ifstream probe(path);
+            if (!probe) throw AssetNotFound(name, "file " + path + " is missing");
+            return path;
+        }
+        case EmbeddedAsset::Kind::Bytes:
+            return readFile(name, path);
+    }
+    throw AssetNotFound(name, "unknown kind");
+}
+
+std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
+    auto& c = caches();
+    if (auto it = c.textures.find(name); it != c.textures.end()) return it->second;
+    try {
+        Object obj = create(name);
+        std::shared_ptr<eng::Texture> tex;
+        if (auto* bmp = std::get_if<eng::BitmapData>(&obj)) {
+            tex = eng::Texture::fromBitmapData(*bmp, true, static_cast<float>(c.scaleFactor));
+        } else {
+            reportMissing("asset \"" + name + "\" is not a picture");
+            return nullptr;
+        }
+        c.textures[name] = tex;
+        return tex;
+    } catch (const AssetNotFound& e) {
+        reportMissing(e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<eng::BitmapData> Assets::getBitmap(const std::string& name) {
+    auto& c = caches();
+    if (auto it = c.bitmaps.find(name); it != c.bitmaps.end()) return it->second;
+    try {
+        Object obj = create(name);
+        auto* bmp = std::get_if<eng::BitmapData>(&obj);
+        if (!bmp) {
+            reportMissing("asset \"" + name + "\" is not a bitmap");
+            return nullptr;
+        }
+        auto shared = std::make_shared<eng::BitmapData>(std::move(*bmp));
+        c.bitmaps[name] = shared;
+        return shared;
+    } catch (const AssetNotFound& e) {
+        reportMissing(e.what());
+        return nullptr;
+    }
+}
+
+std::unique_ptr<pugi::xml_document> Assets::getXml(const std::string& name) {
+    try {
+        Object obj = create(name);
+        auto* text = std::get_if<std::string>(&obj);
+        if (!text) {
+            reportMissing("asset \"" + name + "\" is not a document");
+            return nullptr;
+        }
+        auto doc = std::make_unique<pugi::xml_document>();
+        auto result = doc->load_string(text->c_str());
+        if (!result) {
+            reportMissing("asset \"" + name + "\" is not well-formed XML: " + result.description());
+            return nullptr;
+        }
+        return doc;
+    } catch (const AssetNotFound& e) {
+        reportMissing(e.what());
+        return nullptr;
+    }
+}
+
+eng::TextureAtlas* Assets::atlas(std::unique_ptr<eng::TextureAtlas>& slot, const char* texture,
+                                 const char* layout) {
+    if (slot) return slot.get();
+    auto tex = getTexture(texture);
+    std::string xml;
+    try {
+        Object obj = create(layout);
+        if (auto* text = std::get_if<std::string>(&obj)) xml = *text;
+    } catch (const AssetNotFound& e) {
+        reportMissing(e.what());
+    }
+    if (!tex) tex = eng::Texture::fromBitmapData(eng::BitmapData(1, 1, true, 0));
+    try {
+        slot = std::make_unique<eng::TextureAtlas>(tex, xml.empty() ? "<TextureAtlas/>" : xml);
+    } catch (const std::exception& e) {
+        reportMissing(std::string("atlas \"") + layout + "\": " + e.what());
+        slot = std::make_unique<eng::TextureAtlas>(tex, "<TextureAtlas/>");
+    }
+    return slot.get();
+}
+
+eng::TextureAtlas* Assets::getCommons() {
+    return atlas(caches().commons, "AtlasTextureCommons", "AtlasXmlCommons");
+}
+eng::TextureAtlas* Assets::getAtlas() {
+    return atlas(caches().game1, "AtlasTextureGame1", "AtlasTextureGameXml1");
+}
+eng::TextureAtlas* Assets::getAtlas2() {
+    return atlas(caches().game2, "AtlasTextureGame2", "AtlasTextureGameXml2");
+}
+eng::TextureAtlas* Assets::getAtlas3() {
+    return atlas(caches().game3, "AtlasTextureGame3", "AtlasTextureGameXml3");
+}
+eng::TextureAtlas* Assets::getAtlasIcon() {
+    return atlas(caches().icon, "AtlasTextureGameIcon", "AtlasTextureGameXmlIcon");
+}
+eng::TextureAtlas* Assets::getAtlasDeco() {
+    return atlas(caches().deco, "AtlasTextureGameDeco", "AtlasTextureGameXmlDeco");
+}
+eng::TextureAtlas* Assets::getLumo() {
+    return atlas(caches().chr, "AtlasTextureGameChar", "AtlasTextureGameXmlChar");
+}
+eng::TextureAtlas* Assets::getBg() {
+    return atlas(caches().bg, "AtlasTextureBg", "AtlasXmlBg");
+}
+eng::TextureAtlas* Assets::getAdfree() {
+    return atlas(caches().adfree, "AdfreeTexture", "AdfreeXml");
+}
+eng::TextureAtlas* Assets::getStickerSheet() {
+    return atlas(caches().sticker, "StickerSheetImage", "StickerSheetXml");
+}
+
+std::vector<std::shared_ptr<eng::Texture>> Assets::frames(const eng::TextureAtlas* atlas,
+                                                          const std::string& base) {
+    std::vector<std::shared_ptr<eng::Texture>> out;
+    if (!atlas) return out;
+    for (const auto& name : atlas->getNames(base)) {
+        if (name.size() != base.size() + 4) continue;
+        bool digits = true;
+        for (size_t i = base.size(); i < name.size(); ++i)
+            digits = digits && std::isdigit(static_cast<unsigned char>(name[i]));
+        if (digits) out.push_back(atlas->getTexture(name));
+    }
+    if (out.empty()) reportMissing("no frames named \"" + base + "\" + four digits");
+    return out;
+}
+
+std::shared_ptr<eng::Texture> Assets::texture(const eng::TextureAtlas* atlas,
+                                              const std::string& name) {
+    auto tex = atlas ? atlas->getTexture(name) : nullptr;
+    if (!tex) reportMissing("no texture named \"" + name + "\"");
+    return tex;
+}
+
+int Assets::contentScaleFactor() {
+    return caches().scaleFactor;
+}
+
+void Assets::setContentScaleFactor(float value) {
+    auto& c = caches();
+    c.textures.clear();
+    c.scaleFactor = value < 1.5f ? 1 : 2;
+}
+
+void Assets::resetForTests() {
+    auto& c = caches();
+    auto log = std::move(c.log);
+    c = Caches{};
+    c.log = std::move(log);
+}
+
+}  // namespace lumo

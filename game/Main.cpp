@@ -1,0 +1,278 @@
+#include "game/Main.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/animation/Juggler.h"
+#include "engine/classic/Bitmap.h"
+#include "engine/classic/Stage.h"
+#include "engine/core/Random.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Runtime.h"
+#include "engine/runner/Trace.h"
+#include "engine/services/AdIdStandIn.h"
+#include "engine/services/DeviceIdStandIn.h"
+#include "engine/services/ExtensionRegistry.h"
+#include "game/Assets.h"
+#include "game/Game.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/SoundMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/ui/PopLoading.h"
+#include "game/ui/PopMsg.h"
+
+#ifndef LUMO_PLATFORM
+#define LUMO_PLATFORM "android"
+#endif
+#ifndef LUMO_DEBUG
+#define LUMO_DEBUG 0
+#endif
+#ifndef LUMO_SHOW_STAT
+#define LUMO_SHOW_STAT 0
+#endif
+#ifndef LUMO_AD_FLAG
+#define LUMO_AD_FLAG 1
+#endif
+
+namespace lumo {
+
+std::string Main::DEVICE_ID;
+std::string Main::AD_ID;
+std::string Main::LANG = "en";
+const std::string Main::GAME_ID = "M0417";
+const std::string Main::APP_ID = "air.com.zem.LumoKitchen";
+double Main::GAME_VERSION = 1;
+const std::string Main::GAME_PUB = "ZEM";
+std::string Main::PLATFORM = LUMO_PLATFORM;
+const bool Main::debug = LUMO_DEBUG;
+const bool Main::showStat = LUMO_SHOW_STAT;
+const bool Main::adFlag = LUMO_AD_FLAG;
+int Main::SAFE_WIDTH = 0;
+
+namespace {
+
+constexpr const char* kRecordHeader = "lumo-identity 1";
+
+void step(const char* name) {
+    eng::Trace::emit("startup", {{"step", name}});
+}
+
+// Our record: a header line, then "id " and the identity. Anything else is unreadable.
+std::optional<std::string> parseIdentity(const std::string& text) {
+    const std::string head = std::string(kRecordHeader) + "\nid ";
+    if (text.compare(0, head.size(), head) != 0) return std::nullopt;
+    std::string id = text.substr(head.size());
+    if (!id.empty() && id.back() == '\n') id.pop_back();
+    if (id.empty() || id.size() > 64) return std::nullopt;
+    for (char c : id)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+            return std::nullopt;
+    return id;
+}
+
+double versionNumber(const std::string& text) {
+    // "1.3.0" reads as 1.3, as a decimal the server can compare.
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? 1.0 : v;
+}
+
+}  // namespace
+
+Main::Main() = default;
+Main::~Main() = default;
+
+std::string Main::generatedDeviceId(double fraction) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, fraction, std::chars_format::fixed);
+    std::string text(buf, res.ptr);
+    std::string digits = text.rfind("0.", 0) == 0 ? text.substr(2) : "";
+    if (digits.size() > 16) digits.resize(16);
+    return "none" + digits;
+}
+
+void Main::loadDeviceId() {
+    auto& rt = eng::Runtime::shared();
+    if (rt.fileExists(IDENTITY_FILE)) {
+        if (auto text = rt.readText(IDENTITY_FILE))
+            if (auto id = parseIdentity(*text)) {
+                DEVICE_ID = *id;
+                return;
+            }
+        // Present but unreadable: a new identity replaces it below.
+        std::printf("[Main] stored identity unreadable, making a new one\n");
+    }
+    auto answer = eng::DeviceIdStandIn::getDeviceId();
+    if (!answer || answer->empty() || *answer == "0")
+        DEVICE_ID = generatedDeviceId(eng::Random::shared().next());
+    else
+        DEVICE_ID = *answer;
+    // A failed write is ignored: the identity serves this run and is made again next time.
+    rt.writeText(IDENTITY_FILE, std::string(kRecordHeader) + "\nid " + DEVICE_ID + "\n");
+}
+
+void Main::setLocale(const std::string& localeId) {
+    LANG = localeId.find("ko") != std::string::npos ? "ko" : "en";
+}
+
+Main::IosForm Main::iosForm(int w, int h) {
+    // Compare h / w with 1.5 exactly, in integers.
+    const long long lhs = 2LL * h, rhs = 3LL * w;
+    if (lhs > rhs) return {"logo169", 480, 0};
+    if (lhs < rhs) return {"logo43", 600, 60};
+    return {"logo32", 532, 26};
+}
+
+void Main::start(eng::App& app) {
+    _app = &app;
+    const int W = app.framebufferWidth();
+    const int H = app.framebufferHeight();
+    auto& rt = eng::Runtime::shared();
+    if (rt.platform() == IOS) PLATFORM = IOS;
+    eng::ExtensionRegistry::registerDesktopStandIns();
+
+    GAME_VERSION = versionNumber(eng::Runtime::versionNumber());
+    step("version");
+    if (debug) {
+        DEVICE_ID = "test111111";
+        AD_ID = "test_adid";
+    } else {
+        if (PLATFORM == ANDROID) loadDeviceId();
+        step("deviceId");
+        eng::AdIdStandIn::request([this](const std::string& id) { setAdid(id); });
+        step("adIdRequested");
+        AdMgr::getInstance().preLoad();
+        step("adPreload");
+    }
+    setLocale(rt.defaultLocale());
+    step("locale");
+
+    auto& layer = app.classicStage().root();
+    _popMsg = layer.addChild(std::make_unique<PopMsg>(this, W));
+    _popMsg->setPosition(std::floor(0.5f * W), std::floor(0.45f * H));
+    _popMsg->visible = false;
+    _popLoading = layer.addChild(std::make_unique<PopLoading>(W, H));
+    _popLoading->setPosition(std::floor(0.5f * W), std::floor(0.5f * H));
+    _popLoading->visible = false;
+    step("popups");
+
+    const char* splash = PLATFORM == IOS ? iosForm(W, H).splash : "logo";
+    _logoPixels = Assets::getBitmap(splash);
+    auto logo = std::make_unique<eng::classic::Bitmap>(_logoPixels, true);
+    logo->name = "logo";
+    if (_logoPixels && !_logoPixels->empty()) {
+        logo->scaleX = static_cast<float>(W) / _logoPixels->width();
+        logo->scaleY = static_cast<float>(H) / _logoPixels->height();
+    }
+    _logo = layer.addChild(std::move(logo));
+    _splashTimeOk = false;
+    eng::Juggler::main().delayCall(0.4, [this] { _splashTimeOk = true; });
+    eng::Trace::emit("startup", {{"step", "splash"}, {"image", splash}});
+
+    SoundMgr::getInstance().init();
+    step("sound");
+    Assets::setContentScaleFactor(1);
+    eng::Juggler::main().delayCall(0.1, [this] { createScene(); });
+}
+
+void Main::createScene() {
+    const int W = _app->framebufferWidth();
+    const int H = _app->framebufferHeight();
+    const bool autoProfile = W > 2048 || H > 2048;
+    int designWidth = 480;
+    SAFE_WIDTH = 0;
+    if (PLATFORM == IOS) {
+        auto form = iosForm(W, H);
+        designWidth = form.designWidth;
+        SAFE_WIDTH = form.safeWidth;
+    }
+    eng::Stage& stage = _app->stage();
+    stage.setStageSize(static_cast<float>(designWidth), 800);
+    stage.setViewport(
+        {static_cast<float>(SAFE_WIDTH), 0, static_cast<float>(W), static_cast<float>(H)});
+    eng::Runtime::shared().keepScreenAwake(true);
+    eng::Trace::emit("startup", {{"step", "scene"},
+                                 {"profile", autoProfile ? "auto" : "default"},
+                                 {"stageWidth", designWidth},
+                                 {"viewportX", SAFE_WIDTH}});
+    _game = stage.addChild(std::make_unique<Game>());
+    _game->setMain(this);
+    step("root");
+    chkLoaded();
+}
+
+void Main::chkLoaded() {
+    // iOS takes its identity from the advertising id; wait for it, but not for ever.
+    const bool waitForId = PLATFORM == IOS && DEVICE_ID.empty() && _idWaits < 30;
+    if (!_splashTimeOk || waitForId) {
+        if (waitForId) ++_idWaits;
+        eng::Juggler::main().delayCall(0.1, [this] { chkLoaded(); });
+        return;
+    }
+    step("splashFade");
+    if (_logo) {
+        _logo->tweenColorTransform(eng::classic::ColorTransform::tint(0xFFFFFF, 1), 0.3);
+    }
+    eng::Juggler::main().delayCall(0.3, [this] { removeLogo(); });
+    ConnectMgr::getInstance().chkVersion();
+}
+
+void Main::removeLogo() {
+    if (_logo) {
+        auto gone = _app->classicStage().root().removeChild(_logo);
+        _logo = nullptr;
+    }
+    _logoPixels.reset();
+    step("title");
+    if (_game) _game->init();
+}
+
+void Main::deactivate() {
+    eng::Runtime::shared().keepScreenAwake(false);
+    if (_game) _game->pauseGame();
+    if (PLATFORM == ANDROID && _app) _app->setSceneRunning(false);
+}
+
+void Main::activate() {
+    if (PLATFORM == ANDROID && _app) _app->setSceneRunning(true);
+    eng::Runtime::shared().keepScreenAwake(true);
+    if (_game) _game->continueGame();
+    AdMgr::getInstance().activeAdZem();
+}
+
+void Main::back() {
+    AdMgr::getInstance().showExit();
+}
+
+void Main::showPopup(const std::string& type, const std::string& /*data*/) {
+    if (_popMsg) _popMsg->init(type);
+}
+
+void Main::showLoading() {
+    if (_popLoading) _popLoading->init();
+}
+
+void Main::hideLoading() {
+    if (_popLoading) _popLoading->destroy();
+}
+
+void Main::setVisibleGame(bool visible) {
+    if (_game) _game->visible = visible;
+}
+
+void Main::touchableGame(bool enabled) {
+    if (_game) _game->touchable = enabled;
+}
+
+void Main::setAdid(const std::string& id) {
+    AD_ID = id;
+    if (PLATFORM == IOS) DEVICE_ID = id;
+    eng::Trace::emit("adId", {{"id", id}});
+    ConnectMgr::getInstance().adIdArrived();
+}
+
+}  // namespace lumo

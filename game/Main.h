@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/AppDelegate.h"
+
+namespace eng {
+class App;
+class BitmapData;
+namespace classic {
+class Bitmap;
+}
+}  // namespace eng
+
+namespace lumo {
+
+class Game;
+class PopMsg;
+class PopLoading;
+
+// The application: start-up, lifecycle, BACK key, and the system popups on the classic layer.
+// Its static fields are the settings every other part reads.
+class Main : public eng::AppDelegate {
+  public:
+    static constexpr const char* ANDROID = "android";
+    static constexpr const char* IOS = "ios";
+    static constexpr const char* PC = "pc";
+
+    static std::string DEVICE_ID;
+    static std::string AD_ID;
+    static std::string LANG;
+    static const std::string GAME_ID;
+    static const std::string APP_ID;
+    static double GAME_VERSION;
+    static const std::string GAME_PUB;
+    static std::string PLATFORM;  // build setting; the desktop runner may pick the iOS forms
+    static const bool debug;
+    static const bool showStat;
+    static const bool adFlag;
+    static int SAFE_WIDTH;
+
+    // The stored device identity, in private storage.
+    static constexpr const char* IDENTITY_FILE = "com.zem.lk.data1";
+
+    Main();
+    ~Main() override;
+
+    void start(eng::App& app) override;
+    void deactivate() override;
+    void activate() override;
+    void back() override;
+
+    void showPopup(const std::string& type, const std::string& data = "");
+    void showLoading();
+    void hideLoading();
+    void setVisibleGame(bool visible);
+    void touchableGame(bool enabled);
+    void setAdid(const std::string& id);
+
+    Game* game() const { return _game; }
+    PopMsg* popMsg() const { return _popMsg; }
+    PopLoading* popLoading() const { return _popLoading; }
+
+    // --- start-up steps, public for tests ---
+    static void setLocale(const std::string& localeId);
+    // Reads the stored identity or makes and stores a new one.
+    static void loadDeviceId();
+    // "none" and up to 16 digits of a random fraction.
+    static std::string generatedDeviceId(double fraction);
+    // iOS forms by screen ratio H / W: splash name, design width, viewport origin.
+    struct IosForm {
+        const char* splash;
+        int designWidth;
+        int safeWidth;
+    };
+    static IosForm iosForm(int screenWidth, int screenHeight);
+
+  private:
+    void createScene();
+    void chkLoaded();
+    void removeLogo();
+
+    eng::App* _app = nullptr;
+    Game* _game = nullptr;      // owned by the GPU stage
+    PopMsg* _popMsg = nullptr;  // owned by the classic layer
+    PopLoading* _popLoading = nullptr;
+    eng::classic::Bitmap* _logo = nullptr;
+    bool _splashTimeOk = false;
+    int _idWaits = 0;
+    std::shared_ptr<eng::BitmapData> _logoPixels;
+};
+
+}  // namespace lumo

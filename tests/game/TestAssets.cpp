@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/AssetEmbeds_1x.h"
+#include "game/AssetNotFound.h"
+#include "game/Assets.h"
+
+using lumo::AssetEmbeds_1x;
+using lumo::Assets;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A bundle folder of our own: a tiny atlas and a document, so the caching rules are tested
+// without depending on the art.
+class AssetsFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("lumo-assets-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "atlas");
+        fs::create_directories(dir / "particles");
+        eng::BitmapData(16, 16, true, 0xFF00FF00).savePng((dir / "atlas/game1.png").string());
+        std::ofstream(dir / "atlas/game1.xml") << R"(<TextureAtlas imagePath="game1.png">
+            <SubTexture name="burner0010" x="0" y="0" width="4" height="4"/>
+            <SubTexture name="burner0001" x="4" y="0" width="4" height="4"/>
+            <SubTexture name="burner0000" x="8" y="0" width="4" height="4"/>
+            <SubTexture name="burnerLid0000" x="12" y="0" width="4" height="4"/>
+        </TextureAtlas>)";
+        std::ofstream(dir / "particles/ParticleConfig0.pex") << "<particleEmitterConfig/>";
+        AssetEmbeds_1x::setDataDir(dir.string());
+        Assets::resetForTests();
+        Assets::setErrorLog([this](const std::string& line) { errors.push_back(line); });
+    }
+    void TearDown() override {
+        Assets::setErrorLog(nullptr);
+        Assets::resetForTests();
+        AssetEmbeds_1x::setDataDir("");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::vector<std::string> errors;
+};
+
+TEST_F(AssetsFixture, AtlasIsMadeOnceAndDocumentsAreParsedAnew) {
+    EXPECT_EQ(Assets::getAtlas(), Assets::getAtlas());
+    auto a = Assets::getXml("ParticleConfig0");
+    auto b = Assets::getXml("ParticleConfig0");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(Assets::getBitmap("AtlasTextureGame1"), Assets::getBitmap("AtlasTextureGame1"));
+}
+
+TEST_F(AssetsFixture, FramesOfABaseNameInNameOrderOnly) {
+    auto frames = Assets::frames(Assets::getAtlas(), "burner");
+    auto* atlas = Assets::getAtlas();
+    ASSERT_EQ(frames.size(), 3u);  // burnerLid0000 is another base name
+    EXPECT_EQ(frames[0], atlas->getTexture("burner0000"));
+    EXPECT_EQ(frames[1], atlas->getTexture("burner0001"));
+    EXPECT_EQ(frames[2], atlas->getTexture("burner0010"));
+}
+
+TEST_F(AssetsFixture, ScaleFactorRoundsAndEmptiesTheTextureCache) {
+    auto before = Assets::getTexture("AtlasTextureGame1");
+    ASSERT_TRUE(before);
+    struct Case {
+        float set;
+        int stored;
+    } cases[] = {{1.4f, 1}, {1.5f, 2}, {0.5f, 1}, {3.0f, 2}};
+    for (const auto& c : cases) {
+        Assets::setContentScaleFactor(c.set);
+        EXPECT_EQ(Assets::contentScaleFactor(), c.stored) << c.set;
+    }
+    EXPECT_NE(Assets::getTexture("AtlasTextureGame1"), before);
+}
+
+TEST_F(AssetsFixture, MissingAssetsAreNamedNeverFatal) {
+    EXPECT_THROW(Assets::create("NoSuchAsset"), lumo::AssetNotFound);
+    EXPECT_EQ(Assets::getTexture("NoSuchAsset"), nullptr);
+    EXPECT_EQ(Assets::getXml("AdfreeeConfig"), nullptr);  // in the table, file not packed here
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("NoSuchAsset"), std::string::npos);
+    EXPECT_NE(errors[1].find("AdfreeeConfig"), std::string::npos);
+    // An atlas whose files are missing is empty, not a crash.
+    EXPECT_EQ(Assets::getBg()->getTexture("intro0000"), nullptr);
+}
+
+// Every picture and sound the shell and the stations look up by name is in the real bundle.
+TEST(AssetBundle, EveryNamedTextureAndSoundIsPacked) {
+    AssetEmbeds_1x::setDataDir("");
+    Assets::resetForTests();
+    std::vector<std::string> missing;
+    auto need = [&](eng::TextureAtlas* atlas, const char* atlasName,
+                    std::initializer_list<const char*> bases) {
+        for (const char* base : bases)
+            if (atlas->getNames(base).empty())
+                missing.push_back(std::string(atlasName) + ":" + base);
+    };
+    need(Assets::getCommons(), "commons",
+         {"onSoundBtn", "offSoundBtn", "moreGamesM", "backBtnS", "bgBtn", "decoBtn", "drawBtn",
+          "eatTxt", "eraseAllBtn", "eraserBtn", "mailBtn", "penBtn", "photoBtn", "replayBtn",
+          "stickerBtn", "talkBox"});
+    need(Assets::getBg(), "bg",
+         {"intro",     "title",       "taptostart", "gameT",      "gameB",     "plate",
+          "guideLumo", "guideBubble", "guideTxt",   "yBtn",       "nBtn",      "clearLight",
+          "clearLumo", "clearTxt",    "clearStar",  "clearHeart", "mPic0",     "mPic1",
+          "mTxt0",     "mTxt1",       "dishB",      "tangMeat",   "tangSource"});
+    need(Assets::getLumo(), "char", {"body", "face", "bEyes", "hair"});
+    need(Assets::getAdfree(), "adfree", {"evtBtn", "evtPs", "adfreeParticle", "xBtnA"});
+    need(Assets::getAtlas(), "game1", {"nextBtn", "arrow"});
+    char name[32];
+    for (int i = 0; i < 20; ++i) {
+        for (const char* base : {"penImg", "colorImg", "stickerImg"}) {
+            std::snprintf(name, sizeof name, "%s%04d", base, i);
+            if (!Assets::getCommons()->getTexture(name)) missing.push_back(name);
+        }
+        for (const char* base : {"penObj", "stickerObj"}) {
+            std::snprintf(name, sizeof name, "%s%04d", base, i);
+            if (!Assets::getStickerSheet()->getTexture(name)) missing.push_back(name);
+        }
+    }
+    for (const char* lang : {"0000", "0001"})
+        for (const char* base : {"title", "taptostart", "mTxt0", "mTxt1", "clearTxt"})
+            if (!Assets::getBg()->getTexture(std::string(base) + lang))
+                missing.push_back(std::string(base) + lang);
+    // Bitmaps, particle settings and sounds are files of the bundle.
+    for (const auto& [assetName, entry] : AssetEmbeds_1x::table()) {
+        bool framed = assetName.size() > 4 &&
+                      std::isdigit(static_cast<unsigned char>(assetName.back())) &&
+                      (assetName.rfind("exit", 0) == 0 || assetName.rfind("LoadingImg0", 0) == 0);
+        if (framed) continue;  // looks per frame: checked below
+        if (!fs::exists(AssetEmbeds_1x::pathOf(entry))) missing.push_back(assetName);
+    }
+    for (const char* framed : {"exitBg0004", "exitBg0005", "exitOk0000", "exitOk0001",
+                               "exitCancel0000", "exitCancel0001"})
+        if (!fs::exists(AssetEmbeds_1x::pathOf(*AssetEmbeds_1x::find(framed))))
+            missing.push_back(framed);
+    std::string list;
+    for (const auto& m : missing) list += m + " ";
+    EXPECT_TRUE(missing.empty()) << "not in the bundle: " << list;
+}
+
+}  // namespace
