@@ -1,0 +1,169 @@
+#include "StationPlayer.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/App.h"
+
+namespace {
+
+eng::Rectangle ownBounds(const eng::DisplayObject& obj) {
+    return obj.getBounds(&obj);
+}
+
+struct Pose {
+    float x, y, rotation, alpha;
+    bool operator==(const Pose&) const = default;
+};
+
+Pose poseOf(const eng::DisplayObject& obj) {
+    return {obj.x, obj.y, obj.rotation, obj.alpha};
+}
+
+}  // namespace
+
+std::string StationPlayer::underFinger(eng::Point point) const {
+    eng::DisplayObject* hit = _h.app().stage().hitTest(point);
+    return hit ? hit->name : std::string();
+}
+
+StationPlayer::StationPlayer(GameHarness& harness, int finger) : _h(harness), _id(finger) {}
+
+eng::DisplayObject& StationPlayer::object(const std::string& name) const {
+    eng::DisplayObject* obj = _h.find(name);
+    if (!obj) throw std::runtime_error("nothing named " + name + " on screen");
+    return *obj;
+}
+
+eng::Point StationPlayer::onScreen(const std::string& name, eng::Point local) const {
+    return object(name).localToGlobal(local);
+}
+
+eng::Point StationPlayer::hotSpot(const std::string& tool) const {
+    const eng::DisplayObject& obj = object(tool);
+    return obj.localToGlobal({obj.pivotX, obj.pivotY});
+}
+
+eng::Point StationPlayer::centre(const std::string& name) const {
+    eng::Rectangle r = ownBounds(object(name));
+    return onScreen(name, {r.x + r.width / 2, r.y + r.height / 2});
+}
+
+bool StationPlayer::waitUntil(const std::function<bool()>& done, double seconds) {
+    const double end = _h.time() + seconds;
+    while (!done()) {
+        if (_h.time() >= end) return false;
+        _h.frames(1);
+    }
+    return true;
+}
+
+void StationPlayer::grab(const std::string& tool) {
+    eng::Rectangle r = ownBounds(object(tool));
+    grab(tool, {r.x + r.width / 2, r.y + r.height / 2});
+}
+
+void StationPlayer::grab(const std::string& tool, eng::Point local) {
+    if (_holding) release();
+    _finger = onScreen(tool, local);
+    _h.down(_id, _finger.x, _finger.y);
+    _h.frames(1);
+    _holding = true;
+}
+
+void StationPlayer::moveBy(float dx, float dy) {
+    _finger = _finger + eng::Point{dx, dy};
+    _h.move(_id, _finger.x, _finger.y);
+    _h.frames(1);
+}
+
+void StationPlayer::bringHotSpotTo(const std::string& tool, eng::Point target) {
+    eng::Point d = target - hotSpot(tool);
+    if (d.x != 0) moveBy(d.x, 0);
+    if (d.y != 0) moveBy(0, d.y);
+}
+
+void StationPlayer::release() {
+    if (!_holding) return;
+    _h.up(_id, _finger.x, _finger.y);
+    _h.frames(1);
+    _holding = false;
+}
+
+eng::Point StationPlayer::strokeDirection(const std::string& line) const {
+    eng::Point d = onScreen(line, {0, 1}) - onScreen(line, {0, 0});
+    float len = d.length();
+    return len > 0 ? d * (1 / len) : eng::Point{0, 1};
+}
+
+void StationPlayer::strokeAcross(const std::string& tool, const std::string& line) {
+    eng::Rectangle knife = ownBounds(object(tool));
+    grab(tool, {knife.x + knife.width / 2, knife.y + knife.height * 0.8f});
+    // The strip a cut counts in lies left of the dashes, which are drawn near the right edge.
+    eng::Rectangle strip = ownBounds(object(line));
+    eng::Point middle = onScreen(line, {strip.x + strip.width * 0.45f, strip.y + strip.height / 2});
+    eng::Point dir = strokeDirection(line);
+    bringHotSpotTo(tool, middle - dir * 8.0f);
+    moveBy(dir * -4.0f);
+    moveBy(dir * 12.0f);
+    release();
+}
+
+void StationPlayer::tapHint(const std::string& hint, float above) {
+    auto r = _h.bounds(hint);
+    if (!r) throw std::runtime_error("no hint named " + hint);
+    _h.tap(r->x + r->width / 2, r->bottom() - above, _id);
+}
+
+bool StationPlayer::peelOver(const std::string& tool, const std::string& picture,
+                             const std::function<bool()>& done) {
+    auto area = _h.bounds(picture);
+    if (!area) return false;
+    grab(tool);
+    // The blade is about 70 wide: columns 60 apart leave no gap.
+    for (float x = area->x; x < area->right() + 30 && !done(); x += 60) {
+        bringHotSpotTo(tool, {x, area->y - 12});
+        for (float y = area->y - 12; y <= area->bottom() + 12 && !done(); y += 8) moveBy(0, 8);
+    }
+    release();
+    return done();
+}
+
+bool StationPlayer::playBoard(const std::function<bool()>& done, double seconds) {
+    const double end = _h.time() + seconds;
+    std::string tapped;  // the picture the tap hint pointed at: tapped again while it takes taps
+    eng::Point tapPoint;
+    Pose lastKnife{};
+    while (!done()) {
+        if (_h.time() >= end) return false;
+        eng::DisplayObject* knife = _h.find("knife");
+        eng::DisplayObject* line = _h.find("line");
+        eng::DisplayObject* peeler = _h.find("peeler");
+        // A person waits for the knife to come to rest before aiming.
+        bool knifeResting = knife && poseOf(*knife) == lastKnife && knife->alpha >= 1;
+        if (knife) lastKnife = poseOf(*knife);
+        if (line && _h.shown("line") && knifeResting && knife->touchable) {
+            tapped.clear();
+            strokeAcross("knife", "line");
+        } else if (_h.shown("touchArrow")) {
+            auto r = _h.bounds("touchArrow");
+            tapPoint = {r->x + r->width / 2, r->bottom() - 12};
+            tapHint("touchArrow");
+            // Remember what took the tap, to go on tapping it while it takes taps.
+            eng::DisplayObject* hit = _h.app().stage().hitTest(tapPoint);
+            tapped = hit ? hit->name : std::string();
+        } else if (!tapped.empty() && underFinger(tapPoint) == tapped) {
+            _h.tap(tapPoint.x, tapPoint.y, _id);
+        } else if (peeler && _h.shown("peeler") && peeler->touchable && peeler->alpha >= 1 &&
+                   _h.find("skinImg")->alpha >= 1) {
+            tapped.clear();
+            peelOver("peeler", "skinImg", [peeler] { return !peeler->touchable; });
+        } else {
+            _h.frames(1);
+        }
+    }
+    release();
+    return true;
+}
