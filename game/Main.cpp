@@ -17,6 +17,7 @@
 #include "engine/services/AdIdStandIn.h"
 #include "engine/services/DeviceIdStandIn.h"
 #include "engine/services/ExtensionRegistry.h"
+#include "engine/text/FontRegistry.h"
 #include "game/Assets.h"
 #include "game/Game.h"
 #include "game/manager/AdMgr.h"
@@ -127,6 +128,26 @@ Main::IosForm Main::iosForm(int w, int h) {
     return {"logo32", 532, 26};
 }
 
+void Main::registerFonts() {
+    auto path = [](const char* name) -> std::string {
+        try {
+            auto obj = Assets::create(name);
+            if (auto* p = std::get_if<std::string>(&obj)) return *p;
+        } catch (const std::exception& e) {
+            Assets::reportMissing(e.what());
+        }
+        return "";
+    };
+    const std::string regular = path("Verdana"), bold = path("GodoB");
+    if (!regular.empty()) eng::FontRegistry::registerFont("Verdana", regular);
+    if (!bold.empty()) {
+        // The packed bold face serves "Verdana" in bold too, rather than an emboldened regular.
+        eng::FontRegistry::registerFont("Verdana", bold, true);
+        eng::FontRegistry::registerFont("GodoB", bold);
+        eng::FontRegistry::registerFont("GodoB", bold, true);
+    }
+}
+
 void Main::start(eng::App& app) {
     _app = &app;
     const int W = app.framebufferWidth();
@@ -134,6 +155,7 @@ void Main::start(eng::App& app) {
     auto& rt = eng::Runtime::shared();
     if (rt.platform() == IOS) PLATFORM = IOS;
     eng::ExtensionRegistry::registerDesktopStandIns();
+    registerFonts();
 
     GAME_VERSION = versionNumber(eng::Runtime::versionNumber());
     step("version");

@@ -78,6 +78,7 @@ class Main : public eng::AppDelegate {
     static IosForm iosForm(int screenWidth, int screenHeight);
 
   private:
+    static void registerFonts();
     void createScene();
     void chkLoaded();
     void removeLogo();

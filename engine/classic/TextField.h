@@ -14,7 +14,7 @@ class Texture;
 
 namespace eng::classic {
 
-// Text in a font registered by name (see TextRasterizer), laid out in a box `width` wide; the text
+// Text in a font registered by name (FontRegistry), laid out in a box `width` wide; the text
 // image is made again only when something it depends on changed.
 class TextField : public DisplayObject {
   public:

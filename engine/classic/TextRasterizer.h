@@ -8,18 +8,13 @@
 #include "engine/classic/TextAlign.h"
 #include "engine/textures/BitmapData.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace eng::classic {
 
 // Turns text into white, alpha-covered CPU images with SDL2_ttf, for the classic text fields.
-// Fonts are registered by name; unknown names fall back to NanumGothic so Korean always shows.
+// Fonts come from the FontRegistry by name, as for the GPU scene's text.
 class TextRasterizer {
   public:
     static TextRasterizer& shared();
-    ~TextRasterizer();
-
-    void registerFont(const std::string& name, const std::string& ttfPath);
 
     struct Request {
         std::string text;
@@ -34,11 +29,7 @@ class TextRasterizer {
     BitmapData render(const Request& request);
 
   private:
-    TextRasterizer();
-    TTF_Font* open(const std::string& name, int size, bool bold);
-    std::map<std::string, std::string> _paths;
-    std::map<std::pair<std::string, int>, TTF_Font*> _open;  // by (path, size)
-    bool _ready = false;
+    TextRasterizer() = default;
 };
 
 }  // namespace eng::classic

@@ -55,10 +55,14 @@ void Toast::show(const std::string& message) {
     _text->fieldWidth = 380 * unit;
     _text->size = static_cast<int>(18 * unit);
     _text->text = message;
+    // One line when it fits, so the panel hugs the words; wrapped only when it is long.
+    _text->multiline = false;
+    if (_text->textWidth() > _text->fieldWidth || message.find('\n') != std::string::npos)
+        _text->multiline = true;
     const float tw = std::min(_text->textWidth(), _text->fieldWidth);
     const float th = _text->textHeight();
     const float padX = 18 * unit, padY = 10 * unit;
-    _text->x = -_text->fieldWidth / 2;
+    _text->x = _text->multiline ? -_text->fieldWidth / 2 : -tw / 2;
     _text->y = -th / 2;
     _panel->graphics.clear();
     _panel->graphics.beginFill(0x2B1D14, 0.85f);

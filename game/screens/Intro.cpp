@@ -69,11 +69,12 @@ void Intro::build() {
     char versionText[64];
     std::snprintf(versionText, sizeof versionText, "Ver. %s%g", Main::GAME_PUB.c_str(),
                   Main::GAME_VERSION);
-    auto version = std::make_unique<eng::TextField>(200, 28, versionText, "GodoB", 16, 0x5B3A29);
+    auto version = std::make_unique<eng::TextField>(160, 22, versionText, "GodoB", 14, 0x5B3A29);
     version->name = "version";
     version->setHAlign(eng::HAlign::Left);
     version->touchable = false;
-    version->setPosition(12, 762);
+    // Top left: the bottom edge belongs to the banner ad and its mask strip.
+    version->setPosition(8, 4);
     _version = addChild(std::move(version));
 
     _soundOn = addChild(button("onSoundBtn0000", "onSoundBtn0001", "onSoundBtn"));

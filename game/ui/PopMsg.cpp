@@ -1,5 +1,7 @@
 #include "game/ui/PopMsg.h"
 
+#include <algorithm>
+
 #include "engine/animation/Juggler.h"
 #include "engine/animation/ValueTween.h"
 #include "engine/classic/Bitmap.h"
@@ -90,6 +92,7 @@ void PopMsg::init(const std::string& type) {
     _type = type;
     _message->text = textFor(type, Main::LANG);
     // The message box's 150 units are a frame: centre the text lines inside it.
+    _message->y = -41 - std::min(150.f, _message->textHeight()) / 2;
     _ok->visible = true;
     SoundMgr::getInstance().playCSound(SoundMgr::C_WARN);
     std::weak_ptr<void> life = lifeToken();

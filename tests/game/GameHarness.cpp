@@ -119,6 +119,13 @@ void GameHarness::drag(float x1, float y1, float x2, float y2, int steps, int id
     frames(1);
 }
 
+void GameHarness::tapWindow(float px, float py, int id) {
+    _app->processTouch(id, eng::TouchPhase::Began, px, py);
+    frames(1);
+    _app->processTouch(id, eng::TouchPhase::Ended, px, py);
+    frames(1);
+}
+
 void GameHarness::back() {
     _app->pressBack();
     frames(1);

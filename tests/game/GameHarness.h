@@ -54,6 +54,8 @@ class GameHarness {
     void tap(float x, float y, int id = 1);
     // Down at the start, `steps` moves one frame apart, up at the end.
     void drag(float x1, float y1, float x2, float y2, int steps = 10, int id = 1);
+    // A tap at a window pixel (the classic layer's popups live in window pixels).
+    void tapWindow(float px, float py, int id = 1);
     void back();
     void deactivate();
     void activate();

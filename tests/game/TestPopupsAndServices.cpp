@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "GameHarness.h"
+#include "engine/classic/SimpleButton.h"
+#include "engine/classic/Stage.h"
+#include "engine/classic/TextField.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/App.h"
+#include "engine/services/ExtensionRegistry.h"
+#include "engine/services/Toast.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "game/extensions/ContactMgr.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/SoundMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/ui/PopMsg.h"
+#include "game/util/ZemUtil.h"
+
+using lumo::Main;
+using lumo::PopMsg;
+
+namespace {
+
+eng::Point okCentre(PopMsg& pop) {
+    auto* ok = pop.getChildByName("okBtn");
+    auto local = ok->localBounds();
+    return ok->localToGlobal({local.x + local.width / 2, local.y + local.height / 2});
+}
+
+auto* messageOf(PopMsg& pop) {
+    return static_cast<eng::classic::TextField*>(pop.getChildByName("message"));
+}
+
+TEST(PopMsg, TextsByTypeAndLanguage) {
+    struct Case {
+        const char* type;
+        const char* lang;
+        const char* text;
+    } cases[] = {
+        {"conn_err", "ko", "네트워크 접속이 원할하지 않습니다.\n잠시후에 다시 실행해주세요."},
+        {"conn_err2", "ko", "네트워크 접속이 원할하지 않습니다.\n잠시후에 다시 실행해주세요."},
+        {"conn_err", "en", "Network connection error."},
+        {"ver_err", "ko", "새로운 버전으로 업데이트가 필요합니다.\n\"OK\"를 눌러서 확인해보세요."},
+        {"ver_err", "en", "New version released.\n Press the OK button to update."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PopMsg::textFor(c.type, c.lang), c.text) << c.type;
+}
+
+TEST(PopMsg, ConnectionErrorClosesOnOkAndGivesTheGameBack) {
+    GameHarness::Options o;
+    o.locale = "en-US";
+    GameHarness h(o);
+    h.toTitle();
+    h.main().showPopup("conn_err");
+    PopMsg& pop = *h.main().popMsg();
+    EXPECT_FALSE(messageOf(pop)->visible);
+    h.wait(0.1);
+    EXPECT_FALSE(messageOf(pop)->visible);
+    h.wait(0.12);
+    EXPECT_TRUE(messageOf(pop)->visible);
+    EXPECT_EQ(messageOf(pop)->text, "Network connection error.");
+    EXPECT_FALSE(h.game()->touchable);
+    EXPECT_FALSE(h.traceOf("sound", {{"name", "csound2"}}).empty());  // the warning sound
+
+    // While it is open the title screen takes no touch.
+    h.tap(240, 450);
+    h.wait(0.1);
+    EXPECT_TRUE(h.traceOf("startCheck").empty());
+
+    auto ok = okCentre(pop);
+    h.tapWindow(ok.x, ok.y);
+    EXPECT_FALSE(pop.visible);
+    EXPECT_TRUE(h.game()->touchable);
+    EXPECT_FALSE(h.traceOf("sound", {{"name", "csound1"}}).empty());  // the click
+    h.tap(240, 450);
+    EXPECT_FALSE(h.traceOf("startCheck").empty());
+}
+
+TEST(PopMsg, VersionErrorOpensTheStoreEachTimeAndStays) {
+    GameHarness h;
+    h.toTitle();
+    h.main().showPopup("ver_err");
+    PopMsg& pop = *h.main().popMsg();
+    h.wait(0.3);
+    auto ok = okCentre(pop);
+    h.tapWindow(ok.x, ok.y);
+    h.tapWindow(ok.x, ok.y);
+    auto opened = h.traceOf("openURL", {{"url", "market://details?id=air.com.zem.LumoKitchen"}});
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(pop.visible);
+}
+
+TEST(PopMsg, ScaledByScreenWidth) {
+    GameHarness::Options o;
+    o.width = 720;
+    o.height = 1200;
+    GameHarness h(o);
+    h.toTitle();
+    h.main().showPopup("conn_err");
+    PopMsg& pop = *h.main().popMsg();
+    EXPECT_FLOAT_EQ(pop.scaleX, 0.5f);
+    EXPECT_FLOAT_EQ(pop.scaleY, 1.5f);
+    h.wait(0.25);
+    EXPECT_FLOAT_EQ(pop.scaleX, 1.5f);
+    EXPECT_FLOAT_EQ(pop.x, 360);
+    EXPECT_FLOAT_EQ(pop.y, 540);
+}
+
+TEST(Services, SingletonsRefuseASecondInstance) {
+    GameHarness h;
+    EXPECT_THROW({ lumo::SoundMgr second; }, std::logic_error);
+    EXPECT_THROW({ lumo::AdMgr second; }, std::logic_error);
+    EXPECT_THROW({ lumo::ConnectMgr second; }, std::logic_error);
+    try {
+        lumo::ContactMgr second;
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "This is a singleton, use getInstance, do not call the constructor directly");
+    }
+    try {
+        lumo::SoundMgr second;
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "인스턴스 생성 오류");
+    }
+}
+
+TEST(Services, DeviceServicesToastAndMissingExtension) {
+    GameHarness h;
+    h.toTitle();
+    auto& contact = lumo::ContactMgr::getInstance();
+    contact.reopen();
+    contact.toastMsg("행운이 가득한 하루!");
+    EXPECT_FALSE(h.traceOf("toast", {{"text", "행운이 가득한 하루!"}}).empty());
+    EXPECT_TRUE(eng::Toast::shared().showing());
+    h.screenshot("toast.png");
+    h.wait(eng::Toast::SHOW_SECONDS + eng::Toast::FADE_SECONDS + 0.1);
+    EXPECT_FALSE(eng::Toast::shared().showing());
+    EXPECT_FALSE(contact.isInstalledApp("com.example.other"));
+    EXPECT_FALSE(contact.startApp("com.example.other"));
+
+    // Without the extension every call answers nothing.
+    eng::ExtensionRegistry::unregister(lumo::ContactMgr::EXTENSION_ID);
+    testing::internal::CaptureStdout();
+    contact.reopen();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("[ContactMgr] context is null."),
+              std::string::npos);
+    EXPECT_EQ(contact.getDp(), 0);
+    EXPECT_EQ(contact.toastMsg("x"), "");
+    EXPECT_FALSE(contact.isRunningApp("x"));
+    eng::ExtensionRegistry::registerDesktopStandIns();
+    contact.reopen();
+}
+
+TEST(ZemUtil, ShuffleKeepsItsEntries) {
+    struct Case {
+        std::vector<int> list;
+    } cases[] = {{{}}, {{7}}, {{1, 2, 3}}, {{5, 5, 9, 1, 0, 3, 3, 8}}};
+    for (auto c : cases) {
+        auto before = c.list;
+        lumo::ZemUtil::shuffle(c.list);
+        std::sort(before.begin(), before.end());
+        std::sort(c.list.begin(), c.list.end());
+        EXPECT_EQ(before, c.list);
+    }
+    int plain[3] = {1, 2, 3};
+    lumo::ZemUtil::shuffle(plain);
+    std::sort(plain, plain + 3);
+    EXPECT_EQ(plain[0] + plain[1] * 10 + plain[2] * 100, 321);
+}
+
+TEST(ZemUtil, SceneCaptureIsTheDesignSpaceWhateverTheWindow) {
+    for (auto size : {std::pair{720, 1200}, std::pair{360, 600}}) {
+        GameHarness::Options o;
+        o.width = size.first;
+        o.height = size.second;
+        GameHarness h(o);
+        h.toTitle();
+        auto& stage = h.app().stage();
+        auto marker = std::make_unique<eng::Quad>(10, 10, 0xFF0000);
+        marker->setPosition(470, 790);
+        auto* m = stage.addChild(std::move(marker));
+        auto picture = lumo::ZemUtil::SceneCapture(stage, 0, 0, 480, 800);
+        EXPECT_EQ(picture.width(), 480);
+        EXPECT_EQ(picture.height(), 800);
+        EXPECT_EQ(picture.getPixel32(475, 795), 0xFFFF0000u) << size.first;
+        EXPECT_EQ(picture.getPixel32(10, 10) >> 24, 0xFFu);  // opaque
+        auto gone = stage.removeChild(m);
+    }
+}
+
+TEST(Screens, TitleInEachLanguage) {
+    for (const char* locale : {"ko-KR", "en-US"}) {
+        GameHarness::Options o;
+        o.locale = locale;
+        GameHarness h(o);
+        h.toTitle();
+        h.screenshot(std::string("title-") + locale + ".png");
+        h.main().showPopup("ver_err");
+        h.wait(0.3);
+        h.screenshot(std::string("popup-") + locale + ".png");
+    }
+}
+
+}  // namespace
