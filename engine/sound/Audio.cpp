@@ -58,6 +58,8 @@ void Audio::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _open = false;
     _channels = 0;
+    // The next app's clock starts at zero again.
+    _now = 0;
 }
 
 void Audio::channelFinished(int channel) {

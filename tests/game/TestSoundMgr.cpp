@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "engine/sound/SoundChannel.h"
+#include "game/manager/SoundMgr.h"
+
+using lumo::SoundMgr;
+
+namespace {
+
+class SoundMgrTest : public ::testing::Test {
+  protected:
+    GameHarness h;
+    SoundMgr& sound = SoundMgr::getInstance();
+    size_t played(const char* name) { return h.traceOf("sound", {{"name", name}}).size(); }
+};
+
+TEST_F(SoundMgrTest, SwitchOffPlaysNothingAndReturnsNoPlayback) {
+    EXPECT_EQ(sound.effectCount(), 31);
+    sound.setVolume(0);
+    h.clearTrace();
+    EXPECT_EQ(sound.playSound(SoundMgr::SOUND_CLICK), nullptr);
+    sound.playCSound(SoundMgr::C_CLICK);
+    sound.playMSound(SoundMgr::INTRO_BGM);
+    sound.playMusic(SoundMgr::BGM0);
+    h.frames(2);
+    EXPECT_TRUE(h.traceOf("sound").empty());
+    EXPECT_EQ(sound.playingMusicCount(), 1u);
+    sound.setVolume(1);
+    h.frames(1);
+    // Only the listed music comes back; effects and jingles are never resumed.
+    EXPECT_EQ(played("music0"), 1u);
+    EXPECT_EQ(h.traceOf("sound").size(), 1u);
+}
+
+TEST_F(SoundMgrTest, OffThenOnRestartsTheMusicOnceFromItsBeginning) {
+    sound.stopAll();
+    sound.playMusic(SoundMgr::BGM0);
+    h.wait(1);
+    h.clearTrace();
+    sound.setVolume(0);
+    sound.setVolume(1);
+    h.frames(1);
+    auto starts = h.traceOf("sound", {{"name", "music0"}});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["offset"], 0.0);
+    sound.stopAll();
+    sound.setVolume(0);
+    sound.setVolume(1);
+    EXPECT_EQ(sound.playingMusicCount(), 0u);  // stopAll forgets the music
+}
+
+TEST_F(SoundMgrTest, UnknownEffectClassIsAddedOnceAndPlayedWithItsOffset) {
+    auto playback = sound.playSound("SOUND_BUY0", 2, 250);
+    ASSERT_NE(playback, nullptr);
+    EXPECT_EQ(sound.effectCount(), 32);
+    sound.playSound("SOUND_BUY0");
+    EXPECT_EQ(sound.effectCount(), 32);
+    auto first = h.traceOf("sound", {{"name", "SOUND_BUY0"}});
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_DOUBLE_EQ(first[0]["offset"].get<double>(), 0.25);
+    EXPECT_EQ(first[0]["loops"], 2);
+}
+
+TEST_F(SoundMgrTest, PlaybackEndIsReportedOnTheFrameClock) {
+    auto playback = sound.playSound(SoundMgr::SOUND_CLICK);
+    ASSERT_NE(playback, nullptr);
+    bool ended = false;
+    playback->onComplete([&] { ended = true; });
+    EXPECT_FALSE(ended);
+    h.wait(1.0);
+    EXPECT_TRUE(ended);
+}
+
+}  // namespace
