@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/classic/TextRasterizer.h"
 #include "engine/render/Painter.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/textures/Texture.h"
 
 namespace eng::classic {
@@ -45,9 +45,9 @@ void TextField::draw(Painter& painter, const ColorTransform& transform) {
     if (_image.empty()) return;
     if (!_texture) _texture = Texture::fromBitmapData(_image);
     auto w = static_cast<float>(_image.width()), h = static_cast<float>(_image.height());
-    float left = align == TextAlign::Center  ? (fieldWidth - w) / 2
-                 : align == TextAlign::Right ? fieldWidth - w
-                                             : 0;
+    float left = align == HAlign::Center  ? (fieldWidth - w) / 2
+                 : align == HAlign::Right ? fieldWidth - w
+                                          : 0;
     // Whole pixels keep glyph edges crisp.
     Rectangle rect{std::round(left), 0, w, h};
     uint32_t rgb = color & 0xFFFFFF;

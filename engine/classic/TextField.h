@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/classic/DisplayObject.h"
-#include "engine/classic/TextAlign.h"
+#include "engine/text/TextAlign.h"
 #include "engine/textures/BitmapData.h"
 
 namespace eng {
@@ -26,7 +26,7 @@ class TextField : public DisplayObject {
     int size = 12;
     bool bold = false;
     uint32_t color = 0x000000;
-    TextAlign align = TextAlign::Left;
+    HAlign align = HAlign::Left;
     // Off: one line, '\n' and wrapping ignored.
     bool multiline = false;
     float fieldWidth;

@@ -32,7 +32,7 @@ void Toast::build() {
     _text = box->addChild(std::make_unique<classic::TextField>(400));
     _text->font = "Verdana";
     _text->color = 0xFFFFFF;
-    _text->align = classic::TextAlign::Center;
+    _text->align = HAlign::Center;
     _text->multiline = true;
     _box = app->classicStage().root().addChild(std::move(box));
 }

@@ -1,14 +1,10 @@
 #include "engine/text/TextField.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/render/Painter.h"
-#include "engine/text/FontRegistry.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/textures/Texture.h"
 
 namespace eng {
@@ -59,31 +55,9 @@ void TextField::rasterize() {
     _image = {};
     int size = static_cast<int>(std::lround(_fontSize));
     if (_text.empty() || size <= 0) return;
-    bool synthBold = false;
-    TTF_Font* font = FontRegistry::open(_fontName, size, _bold, &synthBold);
-    if (!font) return;
-    ++_rasterizations;
-    TTF_SetFontStyle(font, synthBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontWrappedAlign(font, _hAlign == HAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : _hAlign == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                             : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Color white{255, 255, 255, 255};
-    Uint32 wrap = static_cast<Uint32>(std::max(0.0f, std::floor(_width)));
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), white, wrap);
-    if (!rendered) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return;
-    BitmapData image(argb->w, argb->h, true, 0);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y)
-        std::memcpy(
-            &image.pixels()[static_cast<size_t>(y) * argb->w],
-            static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-            static_cast<size_t>(argb->w) * 4);
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    _image = std::move(image);
+    int wrap = static_cast<int>(std::max(0.0f, std::floor(_width)));
+    _image = TextRasterizer::shared().render({_text, _fontName, size, _bold, wrap, _hAlign});
+    if (!_image.empty()) ++_rasterizations;
 }
 
 Rectangle TextField::textBounds() {

@@ -63,7 +63,7 @@ PopMsg::PopMsg(Main* main, int screenWidth)
     message->size = 20;
     message->bold = true;
     message->color = 0xFFFFFF;
-    message->align = cl::TextAlign::Center;
+    message->align = eng::HAlign::Center;
     message->multiline = true;
     message->mouseEnabled = false;
     message->x = -200;

@@ -1,4 +1,4 @@
-#include "engine/classic/TextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,7 +8,7 @@
 
 #include "engine/text/FontRegistry.h"
 
-namespace eng::classic {
+namespace eng {
 
 TextRasterizer& TextRasterizer::shared() {
     static TextRasterizer instance;
@@ -22,9 +22,9 @@ BitmapData TextRasterizer::render(const Request& r) {
     TTF_Font* font = FontRegistry::open(r.font, r.size, r.bold, &synthBold);
     if (!font) return {};
     TTF_SetFontStyle(font, synthBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontWrappedAlign(font, r.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : r.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                : TTF_WRAPPED_ALIGN_LEFT);
+    TTF_SetFontWrappedAlign(font, r.align == HAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : r.align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
         font, r.text.c_str(), white, static_cast<Uint32>(std::max(r.wrapWidth, 0)));
@@ -44,4 +44,4 @@ BitmapData TextRasterizer::render(const Request& r) {
     return image;
 }
 
-}  // namespace eng::classic
+}  // namespace eng

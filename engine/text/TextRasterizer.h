@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "engine/classic/TextAlign.h"
+#include "engine/text/TextAlign.h"
 #include "engine/textures/BitmapData.h"
 
-namespace eng::classic {
+namespace eng {
 
-// Turns text into white, alpha-covered CPU images with SDL2_ttf, for the classic text fields.
+// Turns text into white, alpha-covered CPU images with SDL2_ttf, for the text of both layers.
 // Fonts come from the FontRegistry by name, as for the GPU scene's text.
 class TextRasterizer {
   public:
@@ -23,7 +23,7 @@ class TextRasterizer {
         bool bold = false;
         // Lines wrap at this many pixels when > 0; '\n' always breaks.
         int wrapWidth = 0;
-        TextAlign align = TextAlign::Left;
+        HAlign align = HAlign::Left;
     };
     // Empty image for empty text or when no font can be opened.
     BitmapData render(const Request& request);
@@ -32,4 +32,4 @@ class TextRasterizer {
     TextRasterizer() = default;
 };
 
-}  // namespace eng::classic
+}  // namespace eng
