@@ -114,6 +114,10 @@ TEST(PopMsg, ScaledByScreenWidth) {
 
 TEST(Services, SingletonsRefuseASecondInstance) {
     GameHarness h;
+    lumo::SoundMgr::getInstance();
+    lumo::AdMgr::getInstance();
+    lumo::ConnectMgr::getInstance();
+    lumo::ContactMgr::getInstance();
     EXPECT_THROW({ lumo::SoundMgr second; }, std::logic_error);
     EXPECT_THROW({ lumo::AdMgr second; }, std::logic_error);
     EXPECT_THROW({ lumo::ConnectMgr second; }, std::logic_error);
