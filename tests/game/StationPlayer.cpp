@@ -31,6 +31,20 @@ std::string StationPlayer::underFinger(eng::Point point) const {
 
 StationPlayer::StationPlayer(GameHarness& harness, int finger) : _h(harness), _id(finger) {}
 
+void StationPlayer::startDish(int kind) {
+    _h.toTitle();
+    _h.toCooking();
+    const std::string panel = "choicePanel" + std::to_string(kind);
+    if (!waitUntil([&] { return _h.shown(panel); })) throw std::runtime_error("no " + panel);
+    // A panel ignores touches in its first 0.5 s.
+    _h.wait(0.6);
+    _h.tapOn(panel);
+}
+
+bool StationPlayer::traced(const std::string& kind, const nlohmann::json& match) const {
+    return !_h.traceOf(kind, match).empty();
+}
+
 eng::DisplayObject& StationPlayer::object(const std::string& name) const {
     eng::DisplayObject* obj = _h.find(name);
     if (!obj) throw std::runtime_error("nothing named " + name + " on screen");

@@ -18,6 +18,13 @@ class StationPlayer {
 
     GameHarness& harness() const { return _h; }
 
+    // From the splash through the title screen to the cooking screen, then a tap on the dish's
+    // choice panel once it takes touches.
+    void startDish(int kind);
+    // Whether the trace holds a line of this kind with these fields.
+    bool traced(const std::string& kind,
+                const nlohmann::json& match = nlohmann::json::object()) const;
+
     // --- looking ---
     // The named object on screen; throws when absent.
     eng::DisplayObject& object(const std::string& name) const;

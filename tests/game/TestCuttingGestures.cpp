@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "StationPlayer.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
+#include "engine/textures/RenderTexture.h"
+#include "game/Game.h"
+#include "game/objects/maker/CutTemplete.h"
+#include "game/screens/InGame.h"
+
+using lumo::CutTemplete;
+
+namespace {
+
+size_t cutsOf(const GameHarness& h, int id, const char* action = "cut") {
+    return h.traceOf("cut", {{"id", id}, {"action", action}}).size();
+}
+
+// A cutting scene started the way the flow starts it: scene 1 or 11 by choosing the dish, scene 8
+// by playing scene 1 and jumping from the scene after it (the stations between are not the
+// board's).
+void startScene(StationPlayer& p, int scene) {
+    p.startDish(scene == 11 ? 1 : 0);
+    if (scene != 8) return;
+    ASSERT_TRUE(p.playBoard([&] { return p.traced("scene", {{"scene", 2}}); }));
+    p.harness().clearTrace();
+    p.harness().game()->inGame()->moveScene(8);
+}
+
+// Plays the board up to the entry of an ingredient's step.
+void playTo(StationPlayer& p, int id, int step) {
+    ASSERT_TRUE(p.playBoard([&] {
+        return p.traced("cutStep", {{"id", id}, {"step", step}});
+    })) << "never reached step "
+        << step << " of " << id;
+}
+
+// Waits for the step's guide line and the knife at rest on its angle.
+void waitForLine(StationPlayer& p) {
+    ASSERT_TRUE(p.waitUntil([&] { return p.harness().shown("line"); }));
+    p.harness().wait(0.35);
+}
+
+// The knife held by its handle with its hot spot in the middle of the line's strip, not armed.
+void holdKnifeOnLine(StationPlayer& p) {
+    eng::DisplayObject& line = p.object("line");
+    eng::Rectangle r = line.getBounds(&line);
+    p.grab("knife", {45, 220});
+    p.bringHotSpotTo("knife", p.onScreen("line", {r.width * 0.45f, r.height / 2}));
+    p.release();
+    p.grab("knife", {45, 220});
+}
+
+enum class Op { Arm, Stroke, Aim, Aside, Lift };
+struct Step {
+    Op op;
+    float units = 0;
+};
+
+struct KnifeCase {
+    const char* name;
+    std::vector<Step> steps;
+    size_t cuts;
+};
+
+void run(StationPlayer& p, const Step& s) {
+    eng::DisplayObject& line = p.object("line");
+    eng::Rectangle r = line.getBounds(&line);
+    float middleX = p.onScreen("line", {r.width * 0.45f, r.height / 2}).x;
+    switch (s.op) {
+        case Op::Arm:
+            p.moveBy(0, -s.units);
+            break;
+        case Op::Stroke:
+            p.moveBy(0, s.units);
+            break;
+        case Op::Aim:  // sideways back onto the line, which moved after a cut
+            p.moveBy(middleX - p.hotSpot("knife").x, 0);
+            break;
+        case Op::Aside:
+            p.moveBy(middleX - 60 - p.hotSpot("knife").x, 0);
+            break;
+        case Op::Lift:
+            p.release();
+            p.grab("knife", {45, 220});
+            break;
+    }
+}
+
+class KnifeStrokes : public ::testing::TestWithParam<KnifeCase> {};
+
+// The first meat of scene 1: knife step 0 on a line that moves 26 left after each cut.
+TEST_P(KnifeStrokes, CutOnlyAfterArmingWithAQualifyingMoveOverTheLine) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 1);
+    waitForLine(p);
+    holdKnifeOnLine(p);
+    for (const Step& s : GetParam().steps) run(p, s);
+    p.release();
+    EXPECT_EQ(cutsOf(h, CutTemplete::MEAT), GetParam().cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KnifeStrokes,
+    ::testing::Values(
+        KnifeCase{"DownWithoutArming", {{Op::Stroke, 6}}, 0},
+        KnifeCase{"ArmThenDown", {{Op::Arm, 4}, {Op::Stroke, 6}}, 1},
+        KnifeCase{
+            "HoldingOnAfterACut",
+            {{Op::Arm, 4}, {Op::Stroke, 6}, {Op::Aim}, {Op::Stroke, 6}, {Op::Aim}, {Op::Stroke, 6}},
+            1},
+        KnifeCase{"UpwardReArms",
+                  {{Op::Arm, 4}, {Op::Stroke, 6}, {Op::Aim}, {Op::Arm, 4}, {Op::Stroke, 6}},
+                  2},
+        KnifeCase{"LiftingDisarms", {{Op::Arm, 4}, {Op::Lift}, {Op::Stroke, 6}}, 0},
+        KnifeCase{"ExactlyTwoUnits", {{Op::Arm, 4}, {Op::Stroke, 2}}, 0},
+        KnifeCase{"TwoAndAHalfUnits", {{Op::Arm, 4}, {Op::Stroke, 2.5f}}, 1},
+        KnifeCase{"SlowMoveKeepsArmed", {{Op::Arm, 4}, {Op::Stroke, 2}, {Op::Stroke, 3}}, 1},
+        KnifeCase{"BesideTheLine", {{Op::Aside}, {Op::Arm, 4}, {Op::Stroke, 6}}, 0},
+        KnifeCase{"BesideKeepsArmed",
+                  {{Op::Arm, 4}, {Op::Aside}, {Op::Stroke, 6}, {Op::Aim}, {Op::Stroke, 6}},
+                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The second step of the cut pineapple turns line and knife to -90: while the knife turns, the
+// upright rule still holds; once past -1.5 radians only left-then-right strokes cut.
+TEST(KnifeTurned, RuleSwitchesAsTheKnifePassesMinusOnePointFiveRadians) {
+    for (bool duringTurn : {true, false}) {
+        SCOPED_TRACE(duringTurn ? "during the turn" : "after the turn");
+        GameHarness h;
+        StationPlayer p(h);
+        startScene(p, 11);
+        playTo(p, CutTemplete::CUT_PINEAPPLE, 1);
+        ASSERT_TRUE(p.waitUntil([&] { return h.shown("line"); }));
+        if (!duringTurn) h.wait(0.3);
+        holdKnifeOnLine(p);
+        eng::DisplayObject& knife = p.object("knife");
+        size_t before = cutsOf(h, CutTemplete::CUT_PINEAPPLE);
+        if (duringTurn) {
+            ASSERT_GT(knife.rotation, -1.5f);
+            p.moveBy(0, -4);
+            p.moveBy(0, 6);
+            EXPECT_EQ(cutsOf(h, CutTemplete::CUT_PINEAPPLE), before + 1);
+        } else {
+            EXPECT_NEAR(knife.rotation, -std::numbers::pi_v<float> / 2, 1e-4);
+            p.moveBy(0, -4);
+            p.moveBy(0, 6);
+            EXPECT_EQ(cutsOf(h, CutTemplete::CUT_PINEAPPLE), before);
+            p.moveBy(-4, 0);
+            p.moveBy(6, 0);
+            EXPECT_EQ(cutsOf(h, CutTemplete::CUT_PINEAPPLE), before + 1);
+        }
+        p.release();
+    }
+}
+
+TEST(KnifeTurned, AtFiftyFiveDegreesDownwardStrokesCut) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 8);
+    waitForLine(p);
+    EXPECT_NEAR(p.object("knife").rotation, 55 * std::numbers::pi_v<float> / 180, 1e-4);
+    holdKnifeOnLine(p);
+    p.moveBy(-4, 0);
+    p.moveBy(6, 0);
+    EXPECT_EQ(cutsOf(h, CutTemplete::JULIENNE_CUCUMBER), 0u);
+    p.moveBy(0, -4);
+    p.moveBy(0, 6);
+    EXPECT_EQ(cutsOf(h, CutTemplete::JULIENNE_CUCUMBER), 1u);
+}
+
+// Pixels of the skin canvas that are fully erased.
+int clearedPixels(StationPlayer& p) {
+    auto* skin = dynamic_cast<eng::Image*>(&p.object("skinImg"));
+    // The skin picture always shows the skin canvas.
+    auto canvas = std::static_pointer_cast<eng::RenderTexture>(skin->texture());
+    eng::BitmapData pixels = canvas->toBitmapData();
+    int cleared = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) cleared += (pixels.getPixel32(x, y) >> 24) == 0;
+    return cleared;
+}
+
+TEST(Peeler, FollowsEveryMoveButErasesAndCountsOnlyDownward) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 1);
+    playTo(p, CutTemplete::POTATO, -1);
+    ASSERT_TRUE(p.waitUntil([&] { return p.object("skinImg").alpha >= 1; }));
+    const int skinPixels = [&] {
+        auto* skin = dynamic_cast<eng::Image*>(&p.object("skinImg"));
+        return static_cast<int>(skin->quadWidth() * skin->quadHeight());
+    }();
+    const int start = clearedPixels(p);
+    ASSERT_LT(start, skinPixels / 2);
+
+    eng::DisplayObject& peeler = p.object("peeler");
+    p.grab("peeler");
+    eng::Point skinTopLeft = p.onScreen("skinImg", {0, 0});
+    p.bringHotSpotTo("peeler", skinTopLeft + eng::Point{40, 30});
+    const eng::Point before{peeler.x, peeler.y};
+    p.moveBy(0, -10);
+    p.moveBy(15, 0);
+    p.moveBy(-5, -3);
+    EXPECT_FLOAT_EQ(peeler.x, before.x + 10);
+    EXPECT_FLOAT_EQ(peeler.y, before.y - 13);
+    EXPECT_EQ(clearedPixels(p), start);
+    EXPECT_FALSE(p.traced("peel"));
+
+    p.moveBy(0, 5);
+    EXPECT_GT(clearedPixels(p), start + 1000);  // one 70 x 20 patch
+    ASSERT_TRUE(p.traced("peel"));
+    p.release();
+
+    // Sweeping on: peeling ends at 54 of the 64 points and the rest of the skin goes at once.
+    ASSERT_TRUE(p.peelOver("peeler", "skinImg", [&] { return !peeler.touchable; }));
+    int hits = h.traceOf("peel").back()["hits"];
+    EXPECT_GE(hits, 54);
+    EXPECT_LT(hits, 64);
+    EXPECT_EQ(clearedPixels(p), skinPixels);
+    h.wait(0.3);
+    EXPECT_FLOAT_EQ(peeler.alpha, 0);
+    EXPECT_FALSE(p.traced("cutStep", {{"id", CutTemplete::POTATO}, {"step", 0}}));
+    h.wait(0.25);
+    EXPECT_TRUE(p.traced("cutStep", {{"id", CutTemplete::POTATO}, {"step", 0}}));
+}
+
+TEST(Taps, ATapCountsWhileTheBodyStillDropsIn) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 8);
+    ASSERT_TRUE(p.playBoard([&] { return p.traced("cutFood", {{"id", CutTemplete::EGG}}); }));
+    auto* egg = dynamic_cast<eng::MovieClip*>(&p.object("breakEgg"));
+    ASSERT_TRUE(egg);
+    EXPECT_LT(egg->alpha, 1);
+    EXPECT_LT(egg->y, 440);
+    eng::Point at = p.centre("breakEgg");
+    h.tap(at.x, at.y);
+    EXPECT_EQ(cutsOf(h, CutTemplete::EGG, "tap"), 1u);
+    EXPECT_EQ(egg->currentFrame(), 1);
+}
+
+TEST(Taps, TheSingleCutOfThePeaHidesTheLineAtOnce) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 8);
+    playTo(p, CutTemplete::PEA, 0);
+    waitForLine(p);
+    holdKnifeOnLine(p);
+    eng::Point spot = p.hotSpot("knife");
+    p.moveBy(0, -4);
+    p.moveBy(0, 6);
+    ASSERT_EQ(cutsOf(h, CutTemplete::PEA), 1u);
+    EXPECT_FALSE(h.shown("line"));
+    // Sawing on at the same spot before the tap step starts cuts nothing.
+    p.bringHotSpotTo("knife", spot);
+    p.moveBy(0, -4);
+    p.moveBy(0, 6);
+    p.release();
+    EXPECT_EQ(cutsOf(h, CutTemplete::PEA), 1u);
+    EXPECT_FALSE(p.traced("cutStep", {{"id", CutTemplete::PEA}, {"step", 1}}));
+    h.wait(0.3);
+    EXPECT_TRUE(p.traced("cutStep", {{"id", CutTemplete::PEA}, {"step", 1}}));
+}
+
+}  // namespace
