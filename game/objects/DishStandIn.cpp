@@ -5,12 +5,14 @@
 
 namespace lumo {
 
-DishStandIn::DishStandIn(InGame& game, const std::string& ko, const std::string& en)
-    : StationStandIn(game, ko, en, CARD) {
+DishStandIn::DishStandIn(InGame& game, const std::string& objName, const std::string& ko,
+                         const std::string& en)
+    : StationStandIn(game, ko, en, CARD), _sauceBtn(objName + "Sauce") {
+    name = objName;
     const float w = 260, h = 76;
-    addButton("sauceBtn", "소스 붓기", "Pour the Sauce",
+    addButton(_sauceBtn, "소스 붓기", "Pour the Sauce",
               {(CARD.width - w) / 2, CARD.height - h - 22, w, h}, [this] {
-                  setButtonVisible("sauceBtn", false);
+                  setButtonVisible(_sauceBtn, false);
                   SoundMgr::getInstance().playSound(SoundMgr::SOUND_SOURCE_QUICK_DROP);
                   setNote("위에서 토핑을 골라 꾸며요", "Pick toppings from the menu above");
                   _game.showDecoMenu();
@@ -19,7 +21,7 @@ DishStandIn::DishStandIn(InGame& game, const std::string& ko, const std::string&
 
 void DishStandIn::init() {
     _decorations.clear();
-    setButtonVisible("sauceBtn", true);
+    setButtonVisible(_sauceBtn, true);
     setNote("", "");
     show();
 }

@@ -12,7 +12,9 @@ namespace lumo {
 // and every decoration it is given is kept and counted on the card.
 class DishStandIn : public StationStandIn {
   public:
-    DishStandIn(InGame& game, const std::string& ko, const std::string& en);
+    // `objName` names the dish on screen; its sauce button is objName + "Sauce".
+    DishStandIn(InGame& game, const std::string& objName, const std::string& ko,
+                const std::string& en);
 
     void init();
     void setDeco(const std::string& name, int index = 0);
@@ -26,6 +28,7 @@ class DishStandIn : public StationStandIn {
   private:
     void showCount();
 
+    std::string _sauceBtn;
     std::vector<std::pair<std::string, int>> _decorations;
 };
 

@@ -2,8 +2,7 @@
 
 namespace lumo {
 
-JajangObj::JajangObj(InGame& game) : DishStandIn(game, "짜장면 완성", "Jajangmyeon Is Ready") {
-    name = "jajang";
-}
+JajangObj::JajangObj(InGame& game)
+    : DishStandIn(game, "jajang", "짜장면 완성", "Jajangmyeon Is Ready") {}
 
 }  // namespace lumo

@@ -101,7 +101,7 @@ void StationStandIn::addButton(eng::DisplayObject* button, std::function<void()>
 
 eng::Sprite* StationStandIn::addDoneButton(std::function<void()> first) {
     const float w = 220, h = 76;
-    return addButton("doneBtn", "완료", "Done",
+    return addButton(name + "Done", "완료", "Done",
                      {(_cardSize.width - w) / 2, _cardSize.height - h - 22, w, h},
                      [this, first = std::move(first)] {
                          disarm();

@@ -38,8 +38,8 @@ class StationStandIn : public eng::Sprite {
                            eng::Rectangle area, std::function<void()> action);
     // Any picture as a button, placed by the caller inside the card.
     void addButton(eng::DisplayObject* button, std::function<void()> action);
-    // The big "Done" button: one touch disarms the card, runs `first` and reports the scene
-    // cleared.
+    // The big "Done" button, named after the station ("doughDone"): one touch disarms the card,
+    // runs `first` and reports the scene cleared.
     eng::Sprite* addDoneButton(std::function<void()> first = nullptr);
     void setButtonVisible(const std::string& name, bool shown);
     void arm();

@@ -2,8 +2,7 @@
 
 namespace lumo {
 
-TangsooObj::TangsooObj(InGame& game) : DishStandIn(game, "탕수육 완성", "Tangsuyuk Is Ready") {
-    name = "tangsoo";
-}
+TangsooObj::TangsooObj(InGame& game)
+    : DishStandIn(game, "tangsoo", "탕수육 완성", "Tangsuyuk Is Ready") {}
 
 }  // namespace lumo
