@@ -173,7 +173,8 @@ bool StationPlayer::playBoard(const std::function<bool()>& done, double seconds)
         } else if (peeler && _h.shown("peeler") && peeler->touchable && peeler->alpha >= 1 &&
                    _h.find("skinImg")->alpha >= 1) {
             tapped.clear();
-            peelOver("peeler", "skinImg", [peeler] { return !peeler->touchable; });
+            // The caller's test runs between strokes too, so it can look mid-peel.
+            peelOver("peeler", "skinImg", [&] { return !peeler->touchable || done(); });
         } else {
             _h.frames(1);
         }
