@@ -109,7 +109,7 @@ std::string findDataDir() {
     if (!ec) {
         fs::path beside = exe.parent_path() / "data";
         if (fs::is_directory(beside, ec)) return beside.string();
-        fs::path shared = exe.parent_path().parent_path() / "share" / "chef-lumo";
+        fs::path shared = exe.parent_path().parent_path() / "share" / "chef-lumo" / "data";
         if (fs::is_directory(shared, ec)) return shared.string();
     }
     return "data";

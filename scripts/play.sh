@@ -6,4 +6,4 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_TESTS=OFF -DLUMO_BENCH=OFF
 cmake --build "$root/build" -j"$(nproc)" --target lumo-kitchen
-exec "$root/build/game/lumo-kitchen" "$@"
+exec "$root/build/lumo-kitchen" "$@"
