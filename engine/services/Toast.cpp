@@ -24,6 +24,13 @@ bool Toast::showing() const {
 
 void Toast::build() {
     App* app = App::current();
+    // The box belonged to an app that has ended (its layer and clock are gone with it).
+    if (_box && _boxLife.expired()) {
+        _box = nullptr;
+        _panel = nullptr;
+        _text = nullptr;
+        _hideCall = 0;
+    }
     if (!app || _box) return;
     auto box = std::make_unique<classic::Sprite>();
     box->name = "toast";
@@ -35,6 +42,7 @@ void Toast::build() {
     _text->align = HAlign::Center;
     _text->multiline = true;
     _box = app->classicStage().root().addChild(std::move(box));
+    _boxLife = _box->lifeToken();
 }
 
 void Toast::show(const std::string& message) {
@@ -81,7 +89,7 @@ void Toast::show(const std::string& message) {
 
 void Toast::hide() {
     _hideCall = 0;
-    if (!_box) return;
+    if (!_box || _boxLife.expired()) return;
     // A short fade; the box stays in the layer for the next notice.
     classic::ColorTransform gone;
     gone.alphaMultiplier = 0;

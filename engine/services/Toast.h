@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -32,6 +33,7 @@ class Toast {
     classic::Shape* _panel = nullptr;
     classic::TextField* _text = nullptr;
     std::string _message;
+    std::weak_ptr<void> _boxLife;
     uint64_t _hideCall = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "StationPlayer.h"
 #include "engine/display/DisplayObject.h"
 #include "game/Game.h"
 #include "game/objects/LumoObj.h"
@@ -35,13 +36,15 @@ void choose(GameHarness& h, int kind) {
     h.wait(0.9);
 }
 
-// Finishes the station of the current scene by touch. The cutting station is still being built
-// and does not report yet, so its clear is reported for it, as its last cut will.
+// Finishes the station of the current scene by touch: the cutting board is played cut by cut.
 void finishStation(GameHarness& h) {
     InGame& game = inGame(h);
     const int scene = game.cScene();
     if (scene == 1 || scene == 8 || scene == 11) {
-        game.clearScene();
+        StationPlayer player(h);
+        const size_t clears = h.traceOf("clearScene").size();
+        ASSERT_TRUE(player.playBoard([&] { return h.traceOf("clearScene").size() > clears; }))
+            << "the cutting board of scene " << scene << " stalled";
     } else if (scene == 9 || scene == 15) {
         h.tapOn(scene == 9 ? "jajangSauce" : "tangsooSauce");
         h.wait(0.4);
