@@ -11,6 +11,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Runtime.h"
 #include "engine/services/ExtensionRegistry.h"
 #include "engine/services/Toast.h"
 #include "game/Game.h"
@@ -94,6 +95,20 @@ TEST(PopMsg, VersionErrorOpensTheStoreEachTimeAndStays) {
     auto opened = h.traceOf("openURL", {{"url", "market://details?id=air.com.zem.LumoKitchen"}});
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_TRUE(pop.visible);
+}
+
+TEST(PopMsg, SecondConnectionErrorQuitsOnOk) {
+    GameHarness h;
+    h.toTitle();
+    h.main().showPopup("conn_err2");
+    PopMsg& pop = *h.main().popMsg();
+    h.wait(0.3);
+    EXPECT_EQ(messageOf(pop)->text, PopMsg::textFor("conn_err", "ko"));
+    EXPECT_FALSE(eng::Runtime::shared().quitRequested());
+    auto ok = okCentre(pop);
+    h.tapWindow(ok.x, ok.y);
+    EXPECT_TRUE(eng::Runtime::shared().quitRequested());
+    EXPECT_FALSE(h.traceOf("exit").empty());
 }
 
 TEST(PopMsg, ScaledByScreenWidth) {
