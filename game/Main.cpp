@@ -183,7 +183,14 @@ void Main::start(eng::App& app) {
     step("popups");
 
     const char* splash = PLATFORM == IOS ? iosForm(W, H).splash : "logo";
-    _logoPixels = Assets::getBitmap(splash);
+    // A copy of its own, not the catalog's cached one, so that its pixels go with the splash.
+    try {
+        auto obj = Assets::create(splash);
+        if (auto* bmp = std::get_if<eng::BitmapData>(&obj))
+            _logoPixels = std::make_shared<eng::BitmapData>(std::move(*bmp));
+    } catch (const std::exception& e) {
+        Assets::reportMissing(e.what());
+    }
     auto logo = std::make_unique<eng::classic::Bitmap>(_logoPixels, true);
     logo->name = "logo";
     if (_logoPixels && !_logoPixels->empty()) {

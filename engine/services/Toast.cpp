@@ -80,7 +80,9 @@ void Toast::show(const std::string& message) {
     _box->x = w / 2;
     _box->y = h * 0.86f;
     _box->visible = true;
+    // Stop the fade of the last notice, which would otherwise carry on into this one.
     _box->colorTransform = {};
+    _box->tweenColorTransform({}, 0);
 
     Juggler& juggler = Juggler::main();
     if (_hideCall) juggler.removeByID(_hideCall);

@@ -162,6 +162,15 @@ TEST(Services, DeviceServicesToastAndMissingExtension) {
     h.screenshot("toast.png");
     h.wait(eng::Toast::SHOW_SECONDS + eng::Toast::FADE_SECONDS + 0.1);
     EXPECT_FALSE(eng::Toast::shared().showing());
+    // A notice sent while the last one fades out stands fully for its own time.
+    contact.toastMsg("first");
+    h.wait(eng::Toast::SHOW_SECONDS + eng::Toast::FADE_SECONDS / 2);
+    contact.toastMsg("second");
+    h.wait(eng::Toast::SHOW_SECONDS / 2);
+    auto* box = h.app().classicStage().root().getChildByName("toast");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(eng::Toast::shared().showing());
+    EXPECT_FLOAT_EQ(box->colorTransform.alphaMultiplier, 1);
     EXPECT_FALSE(contact.isInstalledApp("com.example.other"));
     EXPECT_FALSE(contact.startApp("com.example.other"));
 

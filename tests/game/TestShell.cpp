@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "GameHarness.h"
+#include "engine/classic/Bitmap.h"
+#include "engine/classic/Stage.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -12,6 +14,7 @@
 #include "game/Assets.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/events/NavigationEvent.h"
 #include "game/manager/SoundMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
@@ -45,6 +48,19 @@ TEST(Startup, StepsRunInOrderWithTheirDelays) {
     EXPECT_NEAR(firstTime(h.traceOf("versionCheck")), 0.4, 0.05);
     EXPECT_TRUE(h.shown("intro"));
     EXPECT_FALSE(h.shown("inGame"));
+}
+
+TEST(Startup, SplashPixelsAreReleasedWithTheSplash) {
+    GameHarness h;
+    h.frames(1);
+    auto* logo =
+        dynamic_cast<eng::classic::Bitmap*>(h.app().classicStage().root().getChildByName("logo"));
+    ASSERT_TRUE(logo);
+    std::weak_ptr<eng::BitmapData> pixels = logo->bitmapData;
+    ASSERT_FALSE(pixels.expired());
+    h.toTitle();
+    EXPECT_FALSE(h.app().classicStage().root().getChildByName("logo"));
+    EXPECT_TRUE(pixels.expired());
 }
 
 TEST(Startup, TitleDropsAndTapToStartPulses) {
@@ -94,6 +110,21 @@ TEST(Startup, BackReachesTheExitPopup) {
     h.back();
     h.back();
     EXPECT_EQ(h.traceOf("ad", {{"call", "showExit"}}).size(), 2u);
+}
+
+TEST(Root, PauseBeforeAnyScreenAndOtherScreenChangesDoNothing) {
+    GameHarness h;
+    h.wait(0.2);  // the root exists, the splash still stands
+    ASSERT_TRUE(h.game());
+    h.deactivate();
+    EXPECT_EQ(SoundMgr::getInstance().volume(), 1);
+    h.activate();
+    h.toTitle();
+    lumo::NavigationEvent other(lumo::NavigationEvent::CHANGE_SCREEN, {"gameToIntro"}, true);
+    h.game()->intro()->dispatchEvent(other);
+    h.frames(2);
+    EXPECT_TRUE(h.shown("intro"));
+    EXPECT_FALSE(h.shown("inGame"));
 }
 
 TEST(Locale, LanguageAndTitleFrame) {
