@@ -18,6 +18,8 @@ ArrowObj::ArrowObj() {
 void ArrowObj::play() {
     // A second play() must not start a second chain of repeats.
     stop();
+    // An unfinished move would otherwise carry on and swallow the jump.
+    eng::Juggler::main().removeTweens(_img);
     _img->y = -20;
     eng::Juggler::main().tween(_img, 0.5).moveTo(0, 30);
     _repeatId = eng::Juggler::main().delayCall(1.0, [this] {

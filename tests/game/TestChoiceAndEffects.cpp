@@ -126,6 +126,28 @@ TEST_F(Cooking, ArrowBouncesEverySecondUntilStopped) {
     EXPECT_FALSE(h.shown("arrowObj"));
 }
 
+// A stove step may point the arrow somewhere new before its last jump has landed, and two scene
+// changes may follow closely: each restart begins from its own first position, not from where
+// the unfinished move had got to.
+TEST_F(Cooking, ArrowAndSceneFadeRestartFromTheirFirstPosition) {
+    choose(0);
+    auto* arrow = static_cast<eng::Sprite*>(h.find("arrowObj"))->getChildByName("arrow");
+    game().showArrow(200, 300);
+    h.wait(0.2);
+    game().showArrow(240, 200);
+    h.frames(1);
+    EXPECT_LT(arrow->y, -10) << "the second play jumps back to -20";
+
+    auto* fade = h.find("effectChange");
+    game().moveScene(2);
+    h.wait(0.15);
+    game().moveScene(3);
+    h.frames(1);
+    EXPECT_GT(fade->alpha, 0.95f) << "the second change starts fully black";
+    h.wait(0.35);
+    EXPECT_FALSE(h.shown("effectChange"));
+}
+
 TEST_F(Cooking, ChefCelebratesThenBlinksAgain) {
     choose(1);
     EXPECT_EQ(lumo().faceFrame(), 0);

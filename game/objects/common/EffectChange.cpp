@@ -17,6 +17,7 @@ void EffectChange::init() {
     auto& juggler = eng::Juggler::main();
     // A change right after another restarts the fade instead of being cut short by the first.
     juggler.removeByID(_hideCall);
+    juggler.removeTweens(this);
     visible = true;
     alpha = 1;
     juggler.tween(this, FADE_SECONDS, eng::Ease::CircIn).fadeTo(0);
