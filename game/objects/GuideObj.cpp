@@ -40,6 +40,8 @@ void GuideObj::show(int n) {
         _txt->setTexture(_messages[frame]);
     }
     SoundMgr::getInstance().playSound(SoundMgr::SOUND_ddi_ri_ring);
+    // A slide down still under way would carry on and swallow the start below the screen.
+    eng::Juggler::main().removeTweens(_box);
     _box->y = DROP;
     eng::Juggler::main().tween(_box, 0.3).moveTo(0, 0);
 }

@@ -126,11 +126,21 @@ TEST_F(Cooking, ArrowBouncesEverySecondUntilStopped) {
     EXPECT_FALSE(h.shown("arrowObj"));
 }
 
-// A stove step may point the arrow somewhere new before its last jump has landed, and two scene
-// changes may follow closely: each restart begins from its own first position, not from where
-// the unfinished move had got to.
-TEST_F(Cooking, ArrowAndSceneFadeRestartFromTheirFirstPosition) {
+// A stove step may point the arrow somewhere new before its last jump has landed, scene changes
+// and guide messages may follow closely: each restart begins from its own first position, not
+// from where the unfinished move had got to.
+TEST_F(Cooking, RestartedHelpersBeginFromTheirFirstPosition) {
     choose(0);
+    auto* guideBox = h.find("guideBox");
+    game().showGuide(0);
+    h.wait(0.4);
+    game().hideGuide();
+    h.wait(0.1);
+    game().showGuide(1);
+    h.frames(1);
+    EXPECT_GT(guideBox->y, 250) << "the bubble starts 300 lower again";
+    h.wait(0.4);
+    EXPECT_FLOAT_EQ(guideBox->y, 0);
     auto* arrow = static_cast<eng::Sprite*>(h.find("arrowObj"))->getChildByName("arrow");
     game().showArrow(200, 300);
     h.wait(0.2);
