@@ -208,8 +208,7 @@ TEST_F(Cooking, ChefStartsEveryDishAtTheSameHeight) {
 
 TEST_F(Cooking, ClearEffectPlaysTheSameEveryTime) {
     choose(0);
-    game().clearScene();  // as the cutting station will, once it plays
-    h.wait(2.5);
+    game().moveScene(2);  // the road to 2 is walked in the scene-flow tests
     std::vector<int> heartFrames;
     for (const char* station : {"range", "dough"}) {
         h.wait(0.4);
