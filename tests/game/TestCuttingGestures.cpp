@@ -161,6 +161,26 @@ TEST(KnifeTurned, RuleSwitchesAsTheKnifePassesMinusOnePointFiveRadians) {
     }
 }
 
+// A cut in the very frame the -90 line appears, before the knife has begun its turn, ends the
+// step: the knife must still come back upright and not finish the turn on its own.
+TEST(KnifeTurned, ACutBeforeTheTurnBeginsStillTurnsTheKnifeBack) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 11);
+    playTo(p, CutTemplete::CUT_PINEAPPLE, 1);
+    ASSERT_FALSE(h.shown("line"));
+    p.grab("knife", {45, 220});
+    p.bringHotSpotTo("knife", {230, 436});  // where the turned line will lie
+    p.moveBy(0, -4);
+    ASSERT_TRUE(p.waitUntil([&] { return h.shown("line"); }));
+    size_t before = cutsOf(h, CutTemplete::CUT_PINEAPPLE);
+    p.moveBy(0, 12);
+    p.release();
+    ASSERT_EQ(cutsOf(h, CutTemplete::CUT_PINEAPPLE), before + 1);
+    h.wait(0.5);
+    EXPECT_NEAR(p.object("knife").rotation, 0, 1e-4);
+}
+
 TEST(KnifeTurned, AtFiftyFiveDegreesDownwardStrokesCut) {
     GameHarness h;
     StationPlayer p(h);
@@ -245,6 +265,12 @@ TEST(Taps, ATapCountsWhileTheBodyStillDropsIn) {
     h.tap(at.x, at.y);
     EXPECT_EQ(cutsOf(h, CutTemplete::EGG, "tap"), 1u);
     EXPECT_EQ(egg->currentFrame(), 1);
+    // Tapped through before its hint is due: the hint of the finished step never comes.
+    h.tap(at.x, at.y);
+    h.tap(at.x, at.y);
+    ASSERT_EQ(cutsOf(h, CutTemplete::EGG, "tap"), 3u);
+    ASSERT_TRUE(p.waitUntil([&] { return h.shown("line"); }, 1));
+    EXPECT_FALSE(h.shown("touchArrow"));
 }
 
 TEST(Taps, TheSingleCutOfThePeaHidesTheLineAtOnce) {
@@ -267,7 +293,15 @@ TEST(Taps, TheSingleCutOfThePeaHidesTheLineAtOnce) {
     EXPECT_EQ(cutsOf(h, CutTemplete::PEA), 1u);
     EXPECT_FALSE(p.traced("cutStep", {{"id", CutTemplete::PEA}, {"step", 1}}));
     h.wait(0.3);
-    EXPECT_TRUE(p.traced("cutStep", {{"id", CutTemplete::PEA}, {"step", 1}}));
+    ASSERT_TRUE(p.traced("cutStep", {{"id", CutTemplete::PEA}, {"step", 1}}));
+    // Its taps tapped through before their hint is due: no hint comes for the finished pea.
+    // Its left end: the knife, left over the middle, still takes touches while it fades away.
+    eng::Point at = p.onScreen("pea", {15, 120});
+    ASSERT_EQ(p.underFinger(at), "pea");
+    for (int i = 0; i < 3; ++i) h.tap(at.x, at.y);
+    ASSERT_TRUE(p.traced("cutDone", {{"id", CutTemplete::PEA}}));
+    h.wait(0.4);
+    EXPECT_FALSE(h.shown("touchArrow"));
 }
 
 }  // namespace

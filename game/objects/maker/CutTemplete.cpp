@@ -303,6 +303,7 @@ void CutTemplete::initTemplete() {
     _knife->setCurrentFrame(1);
     _knife->setPosition(kOffScreenX, kHomeY);
     _knife->rotation = 0;
+    _knifeTurn = 0;
 }
 
 void CutTemplete::showFood(int id) {
@@ -383,7 +384,7 @@ void CutTemplete::showFood2(int id, int step) {
     _step = step;
     _nowType = id;
     eng::Trace::emit("cutStep", {{"id", id}, {"step", step}});
-    juggler().delayCall(0.3, [this, id, step] { showGuide(id, step); });
+    _guideCall = juggler().delayCall(0.3, [this, id, step] { showGuide(id, step); });
 }
 
 void CutTemplete::showGuide(int id, int step) {
@@ -404,7 +405,10 @@ void CutTemplete::showGuide(int id, int step) {
         _line->rotation = turn;
         _line->visible = true;
         _cutAni->rotation = turn;
-        if (rec.rotation != 0) juggler().tween(_knife, 0.2).rotateTo(turn);
+        if (rec.rotation != 0) {
+            juggler().tween(_knife, 0.2).rotateTo(turn);
+            _knifeTurn = turn;
+        }
     }
     _arrow->setPosition(hint.x, hint.y);
     _arrow->rotation = hint.rotation * kRadPerDeg;
@@ -416,7 +420,9 @@ void CutTemplete::hideGuide() {
     _line->visible = false;
     _line->x = kOutOfReachX;
     _line->rotation = 0;
-    if (_knife->rotation != 0) juggler().tween(_knife, 0.2).rotateTo(0);
+    // A turn that has not moved the knife yet still has to be undone.
+    if (_knife->rotation != 0 || _knifeTurn != 0) juggler().tween(_knife, 0.2).rotateTo(0);
+    _knifeTurn = 0;
 }
 
 void CutTemplete::hideArrow() {
@@ -430,6 +436,8 @@ void CutTemplete::hideArrow() {
 bool CutTemplete::chkLast(int mode) {
     if (mode == 0 || mode == 1) {
         if (!onLastFrame(_curFruit)) return false;
+        // Taps count from a step's entry: a step tapped through before its hint is due gets none.
+        juggler().removeByID(_guideCall);
         hideGuide();
         if (mode == 0) {
             PreNextObj();
@@ -441,6 +449,7 @@ bool CutTemplete::chkLast(int mode) {
         return true;
     }
     if (!onLastFrame(_cutObj)) return false;
+    juggler().removeByID(_guideCall);
     if (_bodySp->clipRect) {
         _nowRect.width = 0;
         _bodySp->clipRect = _nowRect;

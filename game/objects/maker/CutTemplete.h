@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -184,6 +185,8 @@ class CutTemplete : public eng::Sprite {
     eng::MovieClip* _cutObj = nullptr;
     bool _cutFlag = false;
     bool _peelFlag = false;
+    uint64_t _guideCall = 0;  // the pending showGuide of the step just entered
+    float _knifeTurn = 0;     // the angle a guide line turns the knife to, reached or not
     eng::Rectangle _nowRect{0, 0, 480, 800};
 
     std::map<const eng::DisplayObject*, eng::ListenerId> _listeners;
