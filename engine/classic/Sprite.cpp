@@ -67,9 +67,10 @@ DisplayObject* Sprite::hitTest(Point local) {
     if (!visible || !mouseEnabled) return nullptr;
     for (int i = numChildren() - 1; i >= 0; --i) {
         DisplayObject* child = _children[i].get();
-        if (DisplayObject* hit =
-                child->hitTest(child->transformationMatrix().inverted().transform(local)))
-            return hit;
+        Matrix toParent = child->transformationMatrix();
+        // Scaled to nothing, it covers no point (its inverse would map every point to its origin).
+        if (toParent.determinant() == 0) continue;
+        if (DisplayObject* hit = child->hitTest(toParent.inverted().transform(local))) return hit;
     }
     return nullptr;
 }

@@ -25,8 +25,9 @@ struct Matrix {
         return {a * n.a + b * n.c,         a * n.b + b * n.d,         c * n.a + d * n.c,
                 c * n.b + d * n.d,         tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
     }
+    float determinant() const { return a * d - b * c; }
     Matrix inverted() const {
-        float det = a * d - b * c;
+        float det = determinant();
         if (det == 0) return {0, 0, 0, 0, 0, 0};
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};

@@ -131,7 +131,10 @@ DisplayObject* Sprite::hitTest(Point local) {
     for (int i = numChildren() - 1; i >= 0; --i) {
         DisplayObject* child = _children[i].get();
         if (!child->visible || !child->touchable) continue;
-        Point childLocal = child->transformationMatrix().inverted().transform(local);
+        Matrix toParent = child->transformationMatrix();
+        // Scaled to nothing, it covers no point (its inverse would map every point to its origin).
+        if (toParent.determinant() == 0) continue;
+        Point childLocal = toParent.inverted().transform(local);
         if (DisplayObject* hit = child->hitTest(childLocal)) return hit;
     }
     return nullptr;

@@ -119,6 +119,10 @@ TEST(ClassicStage, HitTestIsTopmostAndSkipsDisabledObjects) {
         EXPECT_EQ(stage.hitTest(p.x, p.y), p.expected) << p.x << "," << p.y;
     groupRaw->mouseEnabled = false;
     EXPECT_EQ(stage.hitTest(110, 5), back) << "a disabled container disables its children";
+    groupRaw->mouseEnabled = true;
+    groupRaw->setScale(0);  // a popup about to scale in from nothing covers no point
+    EXPECT_EQ(stage.hitTest(250, 5), nullptr);
+    EXPECT_EQ(stage.hitTest(110, 5), back);
 }
 
 TEST(ClassicStage, EventsBubbleAndHandlersMayDestroyTheirTree) {

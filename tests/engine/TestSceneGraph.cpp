@@ -96,6 +96,16 @@ TEST(SceneGraph, HiddenAndUntouchableTakeNothingNorDoTheirChildren) {
     EXPECT_EQ(s.hit(15, 15), "");
 }
 
+TEST(SceneGraph, ObjectsScaledToNothingTakeNoTouches) {
+    Scene s;
+    s.over->scaleX = 0;  // a pop-in that has not started yet
+    EXPECT_EQ(s.hit(410, 710), "under");
+    EXPECT_EQ(s.hit(200, 250), "");
+    s.layer->scaleY = 0;
+    EXPECT_EQ(s.hit(410, 710), "");
+    EXPECT_EQ(s.hit(15, 15), "a");
+}
+
 TEST(SceneGraph, BoundsInAnySpace) {
     Scene s;
     struct Case {
