@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "StationPlayer.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/Sprite.h"
 #include "game/Game.h"
 #include "game/objects/maker/CutTemplete.h"
 #include "game/screens/InGame.h"
@@ -37,8 +39,23 @@ void playScene(
 
     std::string shotPrefix = "cut_scene" + std::to_string(scene);
     bool cutShot = false, peelShot = false;
+    // The finished ingredient leaves the board 0.5 s after its last cut; the board stays empty
+    // until the next one comes at 0.7 s.
+    auto* bodies = dynamic_cast<eng::Sprite*>(&p.object("bodySp"));
+    ASSERT_TRUE(bodies);
+    size_t emptySeen = 0;
     ASSERT_TRUE(p.playBoard([&] {
         watch();
+        auto finished = h.traceOf("cutDone");
+        if (!finished.empty() && finished.size() < expected.size()) {
+            double since = h.time() - finished.back()["t"].get<double>();
+            if (since > 0.52 && since < 0.68) {
+                bool empty = std::none_of(bodies->children().begin(), bodies->children().end(),
+                                          [](const auto& body) { return body->visible; });
+                EXPECT_TRUE(empty) << since << " s after ingredient " << finished.size();
+                emptySeen = finished.size();
+            }
+        }
         if (!cutShot && h.traceOf("cut").size() == 5) {
             h.screenshot(shotPrefix + "_midcut.png");
             cutShot = true;
@@ -52,6 +69,12 @@ void playScene(
     })) << "scene "
         << scene << " stalled after " << broughtIn(h).size() << " ingredients";
     EXPECT_EQ(broughtIn(h), expected);
+    EXPECT_EQ(emptySeen, expected.size() - 1);
+    auto foods = h.traceOf("cutFood");
+    auto finished = h.traceOf("cutDone");
+    for (size_t i = 1; i < foods.size() && i <= finished.size(); ++i)
+        EXPECT_NEAR(foods[i]["t"].get<double>() - finished[i - 1]["t"].get<double>(), 0.7, 0.02)
+            << "ingredient " << i;
     // The clear comes 1 s after the last ingredient is done; the board keeps it, cut up.
     auto done = h.traceOf("cutDone");
     ASSERT_FALSE(done.empty());
