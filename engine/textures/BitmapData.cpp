@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -149,6 +150,11 @@ int sinkClose(SDL_RWops* rw) {
 }
 
 }  // namespace
+
+uint64_t BitmapData::nextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
     : _width(std::max(width, 0)),

@@ -14,7 +14,7 @@ enum class Channel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
 
 // CPU image of 32-bit ARGB pixels (0xAARRGGBB, straight alpha), as the classic layer uses them.
 class BitmapData {
-public:
+  public:
     BitmapData() = default;
     BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0xFFFFFFFF);
 
@@ -42,16 +42,18 @@ public:
     // Draws `source` scaled into `destRect`, blended over, bilinear when smoothing.
     void drawScaled(const BitmapData& source, const Rectangle& destRect, bool smoothing = true,
                     float alpha = 1);
-    // Bumped on every change, so an uploaded copy knows when it is stale.
+    // New on every change and unique in the process, so an uploaded copy knows when it is stale
+    // even after another image was assigned into this one.
     uint64_t version() const { return _version; }
-    void touch() { ++_version; }
+    void touch() { _version = nextVersion(); }
 
-private:
+  private:
     int _width = 0;
     int _height = 0;
     bool _transparent = true;
     std::vector<uint32_t> _pixels;
-    uint64_t _version = 1;
+    static uint64_t nextVersion();
+    uint64_t _version = nextVersion();
 };
 
 }  // namespace eng

@@ -219,9 +219,14 @@ TEST(ClassicRender, BitmapTintedTowardWhiteAndUploadedOnlyWhenChanged) {
 
     frame();
     EXPECT_EQ(bitmap->uploads(), 1) << "unchanged image is not sent again";
+    *data = eng::BitmapData(8, 8, true, 0xFF0000FF);  // a new picture into the shown image
+    shot = frame();
+    EXPECT_EQ(bitmap->uploads(), 2);
+    EXPECT_GE(rgb(8, 8) & 0xFF, 250u);
+    EXPECT_NEAR(static_cast<int>(rgb(8, 8) >> 16), 128, 3);
     data->setPixel32(0, 0, 0xFF00FF00);
     frame();
-    EXPECT_EQ(bitmap->uploads(), 2);
+    EXPECT_EQ(bitmap->uploads(), 3);
 }
 
 TEST(ClassicTextField, KoreanTextLaysOutAndWrapsInItsWidth) {
