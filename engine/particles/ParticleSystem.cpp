@@ -183,7 +183,6 @@ void ParticleSystem::render(Painter& painter) {
     const Matrix parent = state.modelview;
     // The file's blend mode, unless this object was given one of its own.
     if (blendMode == BlendMode::Auto) state.blendMode = _config.blendMode;
-    state.blendMode = _config.blendMode;
     for (const auto& p : _particles) {
         float scale = p.size / textureW;
         Matrix m = Matrix::scaling(scale, scale)

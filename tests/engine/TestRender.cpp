@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/textures/RenderTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
@@ -125,6 +126,26 @@ TEST_F(Render, EraseIntoARenderTexture) {
     BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16);
     EXPECT_TRUE(near(shot.getPixel32(8, 1), 0xFF0000FF));
     EXPECT_TRUE(near(shot.getPixel32(8, 12), 0xFF00FF00));
+}
+
+TEST_F(Render, ParticlesTakeTheFileBlendModeUnlessGivenTheirOwn) {
+    ParticleConfig c;
+    c.maxParticles = 1;
+    c.lifespan = 1;
+    c.startSize = c.finishSize = 16;
+    c.startColor = c.finishColor = {1, 0, 0, 1};
+    c.blendMode = BlendMode::Add;
+    Stage stage(16, 16);
+    stage.addChild(std::make_unique<Quad>(16, 16, 0x808080));
+    auto* sparks = stage.addChild(std::make_unique<ParticleSystem>(
+        c, Texture::fromBitmapData(BitmapData(8, 8, true, 0xFFFFFFFF))));
+    sparks->emitterX = sparks->emitterY = 8;
+    sparks->start();
+    sparks->advanceTime(0.01);
+    ASSERT_EQ(sparks->numParticles(), 1);
+    EXPECT_TRUE(near(gl.painter().drawToBitmap(stage, 16, 16).getPixel32(8, 8), 0xFFFF8080));
+    sparks->blendMode = BlendMode::Normal;
+    EXPECT_TRUE(near(gl.painter().drawToBitmap(stage, 16, 16).getPixel32(8, 8), 0xFFFF0000));
 }
 
 TEST_F(Render, StageStretchesOverItsViewportInXAndY) {
