@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -188,7 +190,8 @@ TEST(Sound, BackgroundStopsSoundAndForegroundRestoresTheSwitch) {
 }
 
 TEST(Identity, StoredOnFirstStartAndReadAfterwards) {
-    auto dir = std::filesystem::temp_directory_path() / "lumo-identity-test";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lumo-identity-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     GameHarness::Options o;
     o.storage = dir.string();
