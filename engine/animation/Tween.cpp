@@ -209,12 +209,14 @@ void Tween::advanceTime(double passedTime) {
         finish();  // the target is gone: end without callbacks
         return;
     }
+    // Frame steps add up a hair short of their sum: within 1e-9 s of its end a time is up, as for
+    // delayed calls.
     if (_delay > 0) {
-        if (passedTime < _delay) {
+        if (passedTime + 1e-9 < _delay) {
             _delay -= passedTime;
             return;
         }
-        passedTime -= _delay;
+        passedTime = std::max(0.0, passedTime - _delay);
         _delay = 0;
     }
     std::weak_ptr<void> life = _targetLife;
@@ -224,6 +226,7 @@ void Tween::advanceTime(double passedTime) {
         if (_done || life.expired()) return finish();
     }
     _current = std::min(_time, _current + passedTime);
+    if (_current + 1e-9 >= _time) _current = _time;
     apply(_time > 0 ? static_cast<float>(_current / _time) : 1.0f);
     if (_onUpdate) _onUpdate();
     if (_current >= _time && !_done) {

@@ -18,6 +18,7 @@ void ValueTween::advanceTime(double passedTime) {
         _from = *_value;
     }
     _current = std::min(_time, _current + passedTime);
+    if (_current + 1e-9 >= _time) _current = _time;  // frame steps add up a hair short
     const float t = _time > 0 ? static_cast<float>(_current / _time) : 1.f;
     *_value = _from + (_to - _from) * applyEase(_ease, t);
     if (_current >= _time) {

@@ -23,6 +23,7 @@ ColorTransformTween& ColorTransformTween::onComplete(std::function<void()> fn) {
 void ColorTransformTween::advanceTime(double passedTime) {
     if (isComplete() && _current > 0) return;
     _current = std::min(_current + passedTime, _time);
+    if (_current + 1e-9 >= _time) _current = _time;  // frame steps add up a hair short
     float t = _time > 0 ? static_cast<float>(_current / _time) : 1.0f;
     if (_time <= 0) _current = 1;  // done at the first frame
     _target.colorTransform = ColorTransform::lerp(_from, _to, applyEase(_ease, t));

@@ -159,6 +159,12 @@ TEST(ClassicColorTransform, TintTowardWhiteOnTheMainJuggler) {
     EXPECT_EQ(target->colorTransform, ColorTransform::tint(0xFFFFFF, 1));
     EXPECT_EQ(target->colorTransform.apply(0x80123456), 0x80FFFFFFu);
 
+    // At 60 frames a second a 0.5 s fade ends on frame 30, though 30 steps sum a hair short.
+    int frame = 0, doneFrame = 0;
+    target->tweenColorTransform({}, 0.5).onComplete([&] { doneFrame = frame; });
+    for (frame = 1; frame <= 40; ++frame) eng::Juggler::main().advanceTime(1.0 / 60);
+    EXPECT_EQ(doneFrame, 30);
+
     // Nested transforms: the child's first, then the parent's.
     ColorTransform half = ColorTransform::tint(0xFFFFFF, 0.5f);
     ColorTransform dim;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/animation/Ease.h"
 #include "engine/animation/Juggler.h"
+#include "engine/animation/ValueTween.h"
 #include "engine/display/Quad.h"
 
 using namespace eng;
@@ -51,6 +54,36 @@ TEST(Tween, DefaultEaseDelayAndCallbacks) {
     EXPECT_FLOAT_EQ(q.x, 100);
     EXPECT_EQ(calls.back(), "complete");
     EXPECT_FALSE(juggler.containsTweens(&q));
+}
+
+TEST(Tween, EndsOnTheFrameItsTimeIsUpAsADelayedCallDoes) {
+    // Sixty steps of 1/60 s fall short of their sum by rounding; the frame is still the due one.
+    struct Case {
+        double delay, time;
+    };
+    const Case cases[] = {{0, 0.5}, {0, 1.5}, {0.5, 0.2}, {0.2, 1.0}, {0.1, 0.1}};
+    for (const Case& c : cases) {
+        Juggler juggler;
+        Quad q(10, 10);
+        float value = 0;
+        int tweenFrame = 0, valueFrame = 0, callFrame = 0, frame = 0, startFrame = 0;
+        juggler.tween(&q, c.time)
+            .moveTo(100, 0)
+            .delay(c.delay)
+            .onStart([&] { startFrame = frame; })
+            .onComplete([&] { tweenFrame = frame; });
+        juggler.delayCall(c.delay + c.time, [&] { callFrame = frame; });
+        ValueTween valueTween(q.lifeToken(), &value, 1, c.delay + c.time);
+        juggler.add(&valueTween);
+        valueTween.onComplete([&] { valueFrame = frame; });
+        for (frame = 1; frame <= 200; ++frame) juggler.advanceTime(1.0 / 60);
+        EXPECT_EQ(callFrame, static_cast<int>(std::lround((c.delay + c.time) * 60)));
+        EXPECT_EQ(tweenFrame, callFrame) << c.delay << " + " << c.time;
+        EXPECT_EQ(valueFrame, callFrame) << c.delay << " + " << c.time;
+        if (c.delay > 0) {
+            EXPECT_EQ(startFrame, std::lround(c.delay * 60)) << c.delay;
+        }
+    }
 }
 
 TEST(Tween, NewerTweenTakesThePropertyOverWhenItStarts) {
