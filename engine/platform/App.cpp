@@ -215,10 +215,12 @@ bool App::runFrame() {
 
 void App::step(double dt) {
     Http::shared().update();
-    Audio::shared().update(_time);
     _time += dt;
     ++_frames;
     Trace::setTime(_time);
+    // On the frame's own time, as the sounds this frame starts are traced, so a playback lasts
+    // its length on the clock.
+    Audio::shared().update(_time);
     if (_sceneRunning) {
         Juggler::main().advanceTime(dt);
         _stage->advanceTime(dt);

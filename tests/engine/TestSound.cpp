@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/animation/Juggler.h"
+#include "engine/platform/App.h"
 #include "engine/runner/Trace.h"
 #include "engine/sound/Audio.h"
 #include "engine/sound/Sound.h"
@@ -142,4 +144,29 @@ TEST_F(SoundTest, StoppedPlaybacksReportNoEnd) {
     EXPECT_EQ(kinds,
               (std::vector<std::string>{"sound", "sound", "sound", "soundStop", "soundStopAll"}));
     EXPECT_EQ(Sound::fromFile("/nonexistent/x.wav"), nullptr);
+}
+
+TEST(HeadlessSound, LastsItsLengthOnTheTracedClock) {
+    eng::AppOptions options;
+    options.headless = true;
+    eng::App app(options);
+    struct Silent : eng::AppDelegate {
+        void start(eng::App&) override {}
+    };
+    app.startDelegate(std::make_unique<Silent>());
+    eng::Trace::startRecording();
+    auto sound = Sound::fromMemory(makeWav(0.5), "beep");
+    ASSERT_TRUE(sound);
+    bool ended = false;
+    eng::Juggler::main().delayCall(0.1, [&] { sound->play()->onComplete([&] { ended = true; }); });
+    for (int frame = 0; frame < 60 && !ended; ++frame) app.runFrame();
+    ASSERT_TRUE(ended);
+    double started = -1, finished = -1;
+    for (const auto& line : eng::Trace::recorded()) {
+        if (line["kind"] == "sound") started = line["t"];
+        if (line["kind"] == "soundEnd") finished = line["t"];
+    }
+    eng::Trace::stopRecording();
+    EXPECT_NEAR(started, 0.1, 1e-3);
+    EXPECT_NEAR(finished - started, 0.5, 1e-3);
 }
