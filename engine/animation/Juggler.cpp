@@ -11,6 +11,8 @@ struct Juggler::Item {
     bool isCall = false;
     double due = 0;  // elapsed time at which the call runs
     std::function<void()> call;
+    const Lifetime* owner = nullptr;  // set for owner-scoped calls
+    std::weak_ptr<void> ownerLife;
     bool dead = false;
 };
 
@@ -44,6 +46,27 @@ uint64_t Juggler::delayCall(double delay, std::function<void()> fn) {
     item->call = std::move(fn);
     _items.push_back(std::move(item));
     return _items.back()->id;
+}
+
+uint64_t Juggler::delayCall(const Lifetime& owner, double delay, std::function<void()> fn) {
+    const uint64_t id = delayCall(delay, std::move(fn));
+    _items.back()->owner = &owner;
+    _items.back()->ownerLife = owner.lifeToken();
+    return id;
+}
+
+void Juggler::cancelCalls(const Lifetime& owner) {
+    for (auto& item : _items) {
+        if (item->dead) continue;
+        if (item->isCall && item->owner == &owner) item->dead = true;
+        if (item->tween && item->tween->owner() == &owner) remove(item->animatable);
+    }
+}
+
+bool Juggler::hasCalls(const Lifetime& owner) const {
+    return std::any_of(_items.begin(), _items.end(), [&owner](const auto& item) {
+        return !item->dead && item->isCall && item->owner == &owner && !item->ownerLife.expired();
+    });
 }
 
 void Juggler::add(Animatable* animatable) {
@@ -124,6 +147,7 @@ void Juggler::advanceTime(double passedTime) {
             if (_elapsed + 1e-9 < item.due) continue;
             item.dead = true;
             auto fn = std::move(item.call);
+            if (item.owner && item.ownerLife.expired()) continue;
             if (fn) fn();
         } else {
             item.animatable->advanceTime(passedTime);

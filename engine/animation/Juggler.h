@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animatable.h"
 #include "engine/animation/Tween.h"
+#include "engine/core/Lifetime.h"
 
 namespace eng {
 
@@ -25,8 +26,14 @@ class Juggler : public Animatable {
 
     // Owned tween; the returned reference stays valid until the tween completes or is removed.
     Tween& tween(DisplayObject* target, double time, Ease ease = Ease::EaseOut);
-    // Runs `fn` once after `delay` seconds; returns an id for removeByID.
+    // Runs `fn` once after `delay` seconds, unless `owner` is gone by then: the one form for a
+    // call that captures an object. Hiding the owner cancels nothing. Returns an id for removeByID.
+    uint64_t delayCall(const Lifetime& owner, double delay, std::function<void()> fn);
+    // A call that captures nothing that can die before the juggler.
     uint64_t delayCall(double delay, std::function<void()> fn);
+    // Drops every call and every tween callback still pending for `owner`.
+    void cancelCalls(const Lifetime& owner);
+    bool hasCalls(const Lifetime& owner) const;
     // Non-owning: a frame animation or another juggler. Taken off again when it is destroyed.
     void add(Animatable* animatable);
     void remove(Animatable* animatable);

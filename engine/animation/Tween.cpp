@@ -152,6 +152,16 @@ Tween& Tween::onComplete(std::function<void()> fn) {
     return *this;
 }
 
+Tween& Tween::ownedBy(const Lifetime& owner) {
+    _owner = &owner;
+    _ownerLife = owner.lifeToken();
+    return *this;
+}
+
+bool Tween::gone() const {
+    return !_target || _targetLife.expired() || (_owner && _ownerLife.expired());
+}
+
 DisplayObject* Tween::target() const {
     return _targetLife.expired() ? nullptr : _target;
 }
@@ -205,8 +215,8 @@ void Tween::finish() {
 
 void Tween::advanceTime(double passedTime) {
     if (_done) return;
-    if (!_target || _targetLife.expired()) {
-        finish();  // the target is gone: end without callbacks
+    if (gone()) {
+        finish();  // the target or owner is gone: end without callbacks
         return;
     }
     // Frame steps add up a hair short of their sum: within 1e-9 s of its end a time is up, as for
@@ -219,16 +229,16 @@ void Tween::advanceTime(double passedTime) {
         passedTime = std::max(0.0, passedTime - _delay);
         _delay = 0;
     }
-    std::weak_ptr<void> life = _targetLife;
     if (!_started) {
         start();
         if (_onStart) _onStart();
-        if (_done || life.expired()) return finish();
+        if (_done || gone()) return finish();
     }
     _current = std::min(_time, _current + passedTime);
     if (_current + 1e-9 >= _time) _current = _time;
     apply(_time > 0 ? static_cast<float>(_current / _time) : 1.0f);
     if (_onUpdate) _onUpdate();
+    if (gone()) return finish();
     if (_current >= _time && !_done) {
         finish();
         if (_onComplete) {

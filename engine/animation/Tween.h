@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animatable.h"
 #include "engine/animation/Ease.h"
+#include "engine/core/Lifetime.h"
 
 namespace eng {
 
@@ -37,6 +38,10 @@ class Tween : public Animatable {
     Tween& onStart(std::function<void()> fn);
     Tween& onUpdate(std::function<void()> fn);
     Tween& onComplete(std::function<void()> fn);
+    // Scopes the callbacks to `owner` (the object they capture): once it is gone the tween ends
+    // without calling them. The target scopes them too; Juggler::cancelCalls(owner) drops it.
+    Tween& ownedBy(const Lifetime& owner);
+    const Lifetime* owner() const { return _owner; }
 
     DisplayObject* target() const;
     bool isComplete() const;
@@ -56,6 +61,9 @@ class Tween : public Animatable {
     };
     DisplayObject* _target;
     std::weak_ptr<void> _targetLife;
+    const Lifetime* _owner = nullptr;
+    std::weak_ptr<void> _ownerLife;
+    bool gone() const;
     double _time;
     double _current = 0;
     double _delay = 0;

@@ -13,7 +13,7 @@ std::vector<std::unique_ptr<EventDispatcher>>& graveyard() {
 }
 }  // namespace
 
-EventDispatcher::EventDispatcher() : _life(std::make_shared<int>(0)) {}
+EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() = default;
 
@@ -53,7 +53,7 @@ void EventDispatcher::invokeListeners(Event& event) {
     std::vector<std::weak_ptr<Listener>> snapshot;
     snapshot.reserve(it->second.size());
     for (const Entry& e : it->second) snapshot.push_back(e.fn);
-    std::weak_ptr<void> life = _life;
+    std::weak_ptr<void> life = lifeToken();
     event._currentTarget = this;
     for (auto& weak : snapshot) {
         if (life.expired()) return;
@@ -72,7 +72,8 @@ void EventDispatcher::dispatchEvent(Event& event) {
         // The chain is fixed before any handler runs, so removing an object from its parent
         // inside a handler neither breaks nor reroutes the bubbling.
         std::vector<std::pair<EventDispatcher*, std::weak_ptr<void>>> chain;
-        for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.emplace_back(d, d->_life);
+        for (EventDispatcher* d = this; d; d = d->bubbleParent())
+            chain.emplace_back(d, d->lifeToken());
         for (auto& [dispatcher, life] : chain) {
             // A destroyed target would leave the event pointing at freed memory: stop there.
             if (chain.front().second.expired()) break;

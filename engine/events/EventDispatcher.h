@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/events/Event.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ using Listener = std::function<void(Event&)>;
 // Listeners may be added or removed (even their own) while an event is being dispatched: a listener
 // removed during dispatch is not called afterwards; one added during dispatch waits for the next
 // event.
-class EventDispatcher {
+class EventDispatcher : public Lifetime {
   public:
     EventDispatcher();
     virtual ~EventDispatcher();
@@ -34,9 +35,6 @@ class EventDispatcher {
     void dispatchEvent(Event& event);
     void dispatchEventWith(const std::string& type, bool bubbles = false);
 
-    // Alive while this object is; lets deferred work find out that its target is gone.
-    std::weak_ptr<void> lifeToken() const { return _life; }
-
     // Destroys `object` now, or after the outermost running dispatch when a handler is running,
     // so code after the call that removed it still finds it alive.
     static void destroyWhenIdle(std::unique_ptr<EventDispatcher> object);
@@ -52,7 +50,6 @@ class EventDispatcher {
         std::shared_ptr<Listener> fn;  // reset when removed, so a running snapshot skips it
     };
     std::map<std::string, std::vector<Entry>> _listeners;
-    std::shared_ptr<int> _life;
 };
 
 }  // namespace eng

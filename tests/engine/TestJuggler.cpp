@@ -47,6 +47,38 @@ TEST(Juggler, RemovalAndAdditionDuringAFrame) {
     EXPECT_FLOAT_EQ(q.x, stopped);
 }
 
+// A station captures itself in its calls and tween callbacks; none may run once it is gone, and
+// cancelling one owner's work leaves another's alone.
+TEST(Juggler, OwnerScopedCallsAndTweenCallbacksDieWithTheirOwner) {
+    Juggler juggler;
+    std::vector<std::string> ran;
+    auto gone = std::make_unique<Lifetime>();
+    Lifetime kept, cancelled;
+    Quad q(1, 1);
+    juggler.delayCall(*gone, 0.1, [&] { ran.push_back("gone"); });
+    juggler.delayCall(kept, 0.1, [&] { ran.push_back("kept"); });
+    juggler.delayCall(cancelled, 0.1, [&] { ran.push_back("cancelled"); });
+    juggler.tween(&q, 0.2).moveTo(5, 0).ownedBy(*gone).onComplete([&] { ran.push_back("tween"); });
+    EXPECT_TRUE(juggler.hasCalls(*gone));
+    gone.reset();
+    juggler.cancelCalls(cancelled);
+    EXPECT_FALSE(juggler.hasCalls(cancelled));
+    juggler.advanceTime(0.1);
+    juggler.advanceTime(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
+    EXPECT_FALSE(juggler.containsTweens(&q));
+
+    Tween& t =
+        juggler.tween(&q, 0.2).moveTo(10, 0).ownedBy(kept).onComplete([&] { ran.push_back("t2"); });
+    (void)t;
+    juggler.advanceTime(0.1);
+    juggler.cancelCalls(kept);
+    juggler.advanceTime(0.2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
+    EXPECT_GT(q.x, 0);  // stopped part way
+    EXPECT_LT(q.x, 10);
+}
+
 TEST(Juggler, AnimatablesLeaveWhenDestroyedAndNestedJugglersAdvance) {
     Juggler outer;
     auto inner = std::make_unique<Juggler>();
