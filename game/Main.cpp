@@ -199,13 +199,13 @@ void Main::start(eng::App& app) {
     }
     _logo = layer.addChild(std::move(logo));
     _splashTimeOk = false;
-    eng::Juggler::main().delayCall(0.4, [this] { _splashTimeOk = true; });
+    eng::Juggler::main().delayCall(*this, 0.4, [this] { _splashTimeOk = true; });
     eng::Trace::emit("startup", {{"step", "splash"}, {"image", splash}});
 
     SoundMgr::getInstance().init();
     step("sound");
     Assets::setContentScaleFactor(1);
-    eng::Juggler::main().delayCall(0.1, [this] { createScene(); });
+    eng::Juggler::main().delayCall(*this, 0.1, [this] { createScene(); });
 }
 
 void Main::createScene() {
@@ -239,14 +239,14 @@ void Main::chkLoaded() {
     const bool waitForId = PLATFORM == IOS && DEVICE_ID.empty() && _idWaits < 30;
     if (!_splashTimeOk || waitForId) {
         if (waitForId) ++_idWaits;
-        eng::Juggler::main().delayCall(0.1, [this] { chkLoaded(); });
+        eng::Juggler::main().delayCall(*this, 0.1, [this] { chkLoaded(); });
         return;
     }
     step("splashFade");
     if (_logo) {
         _logo->tweenColorTransform(eng::classic::ColorTransform::tint(0xFFFFFF, 1), 0.3);
     }
-    eng::Juggler::main().delayCall(0.3, [this] { removeLogo(); });
+    eng::Juggler::main().delayCall(*this, 0.3, [this] { removeLogo(); });
     ConnectMgr::getInstance().chkVersion();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "engine/platform/AppDelegate.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ class PopLoading;
 
 // The application: start-up, lifecycle, BACK key, and the system popups on the classic layer.
 // Its static fields are the settings every other part reads.
-class Main : public eng::AppDelegate {
+class Main : public eng::AppDelegate, public eng::Lifetime {
   public:
     static constexpr const char* ANDROID = "android";
     static constexpr const char* IOS = "ios";

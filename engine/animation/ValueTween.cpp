@@ -4,8 +4,8 @@
 
 namespace eng {
 
-ValueTween::ValueTween(std::weak_ptr<void> life, float* value, float to, double time, Ease ease)
-    : _life(std::move(life)), _value(value), _to(to), _time(time), _ease(ease) {}
+ValueTween::ValueTween(const Lifetime& owner, float* value, float to, double time, Ease ease)
+    : _life(owner.lifeToken()), _value(value), _to(to), _time(time), _ease(ease) {}
 
 void ValueTween::advanceTime(double passedTime) {
     if (_done) return;

@@ -5,14 +5,15 @@
 
 #include "engine/animation/Animatable.h"
 #include "engine/animation/Ease.h"
+#include "engine/core/Lifetime.h"
 
 namespace eng {
 
 // Moves one float that is not a GPU display object's property (a classic-layer scale, say) from
-// its value at the first advance to `to`. Ends silently when the owner behind `life` is gone.
+// its value at the first advance to `to`. Ends silently once `owner` (whose float it is) is gone.
 class ValueTween : public Animatable {
   public:
-    ValueTween(std::weak_ptr<void> life, float* value, float to, double time,
+    ValueTween(const Lifetime& owner, float* value, float to, double time,
                Ease ease = Ease::EaseOut);
 
     ValueTween& onComplete(std::function<void()> fn) {

@@ -100,7 +100,7 @@ void DemoScene::buildEaseLanes(Sprite& root) {
 void DemoScene::runLane(Image& dot, int lane, bool forward) {
     Tween& tween = Juggler::main().tween(&dot, kLaneTime, kEases[lane]);
     tween.moveTo(forward ? kLaneRight : kLaneLeft, dot.y).delay(0.3);
-    tween.onComplete([this, &dot, lane, forward] { runLane(dot, lane, !forward); });
+    tween.onComplete([this, &dot, lane, forward] { runLane(dot, lane, !forward); }).ownedBy(*this);
 }
 
 void DemoScene::buildDraggable(Sprite& root) {

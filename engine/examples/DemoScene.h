@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Point.h"
 #include "engine/platform/AppDelegate.h"
 
@@ -16,7 +17,7 @@ class RenderTexture;
 // Tour of the engine: a draggable sprite, one tween per ease, a frame animation, a particle
 // emitter, Korean and English text and a render texture with an erase brush. Textures are drawn
 // in code, so it needs no packed assets.
-class DemoScene : public AppDelegate {
+class DemoScene : public AppDelegate, public Lifetime {
   public:
     DemoScene();
     ~DemoScene() override;

@@ -86,19 +86,18 @@ void Toast::show(const std::string& message) {
 
     Juggler& juggler = Juggler::main();
     if (_hideCall) juggler.removeByID(_hideCall);
-    _hideCall = juggler.delayCall(SHOW_SECONDS, [this] { hide(); });
+    _hideCall = juggler.delayCall(*_box, SHOW_SECONDS, [this] { hide(); });
 }
 
 void Toast::hide() {
     _hideCall = 0;
-    if (!_box || _boxLife.expired()) return;
     // A short fade; the box stays in the layer for the next notice.
     classic::ColorTransform gone;
     gone.alphaMultiplier = 0;
     _box->tweenColorTransform(gone, FADE_SECONDS);
-    _hideCall = Juggler::main().delayCall(FADE_SECONDS, [this] {
+    _hideCall = Juggler::main().delayCall(*_box, FADE_SECONDS, [this] {
         _hideCall = 0;
-        if (_box) _box->visible = false;
+        _box->visible = false;
     });
 }
 

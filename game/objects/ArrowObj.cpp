@@ -22,7 +22,7 @@ void ArrowObj::play() {
     eng::Juggler::main().removeTweens(_img);
     _img->y = -20;
     eng::Juggler::main().tween(_img, 0.5).moveTo(0, 30);
-    _repeatId = eng::Juggler::main().delayCall(1.0, [this] {
+    _repeatId = eng::Juggler::main().delayCall(*this, 1.0, [this] {
         _repeatId = 0;
         play();
     });

@@ -60,7 +60,7 @@ void ChoiceObj::init() {
             .delay(0.1 * kind);
     }
     juggler.removeByID(_armCall);
-    _armCall = juggler.delayCall(ARM_DELAY, [this] {
+    _armCall = juggler.delayCall(*this, ARM_DELAY, [this] {
         _armCall = 0;
         arm();
     });
@@ -100,7 +100,7 @@ void ChoiceObj::choose(int kind) {
     eng::Sprite* panel = _panels[kind];
     panel->setScale(0.95f);
     eng::Juggler::main().tween(panel, 0.5, eng::Ease::ElasticOut).scaleTo(1);
-    _selectCall = eng::Juggler::main().delayCall(0.5, [this, kind] {
+    _selectCall = eng::Juggler::main().delayCall(*this, 0.5, [this, kind] {
         _selectCall = 0;
         _game.select(kind);
     });

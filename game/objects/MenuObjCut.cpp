@@ -101,13 +101,13 @@ void MenuObjCut::init(int scene) {
 void MenuObjCut::nextObj() {
     eng::Juggler& juggler = eng::Juggler::main();
     if (_objArr.empty()) {
-        juggler.delayCall(1.0, [this] { _inGame.clearScene(); });
+        juggler.delayCall(*this, 1.0, [this] { _inGame.clearScene(); });
         return;
     }
     int next = _objArr.front();
     _objArr.pop_front();
-    juggler.delayCall(0.5, [this] { destroyObj(); });
-    juggler.delayCall(0.7, [this, next] { showFood(next); });
+    juggler.delayCall(*this, 0.5, [this] { destroyObj(); });
+    juggler.delayCall(*this, 0.7, [this, next] { showFood(next); });
 }
 
 void MenuObjCut::destroy() {

@@ -168,8 +168,8 @@ void InGame::moveScene(int n) {
             _lumo->visible = false;
             _gameT->visible = true;
             _gameB->visible = true;
-            eng::Juggler::main().delayCall(0.5, [this, life = lifeToken()] {
-                if (!life.expired() && _cScene == 0) showGuide(0);
+            eng::Juggler::main().delayCall(*this, 0.5, [this] {
+                if (_cScene == 0) showGuide(0);
             });
             _choice->init();
             break;
@@ -250,8 +250,7 @@ void InGame::clearScene(int next) {
     _effectClear->init();
     auto& juggler = eng::Juggler::main();
     // One call keeps the ad request ahead of the move.
-    juggler.delayCall(2.2, [this, cleared, next, life = lifeToken()] {
-        if (life.expired()) return;
+    juggler.delayCall(*this, 2.2, [this, cleared, next] {
         if (cleared != 1) AdMgr::getInstance().showFullBanner(-1, true);
         if (next == -1)
             nextScene();
@@ -259,9 +258,7 @@ void InGame::clearScene(int next) {
             moveScene(next);
     });
     _lumo->setEyes(0.5 > eng::Random::shared().next() ? "g0" : "g1");
-    juggler.delayCall(2.0, [this, life = lifeToken()] {
-        if (!life.expired()) _lumo->setEyes("d");
-    });
+    juggler.delayCall(*this, 2.0, [this] { _lumo->setEyes("d"); });
 }
 
 void InGame::setNextButton(bool shown) {

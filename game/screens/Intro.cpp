@@ -169,10 +169,7 @@ void Intro::chkAndGoIngame() {
         dispatchEvent(event);
         return;
     }
-    std::weak_ptr<void> life = lifeToken();
-    eng::Juggler::main().delayCall(1.0, [this, life] {
-        if (!life.expired()) chkAndGoIngame();
-    });
+    eng::Juggler::main().delayCall(*this, 1.0, [this] { chkAndGoIngame(); });
 }
 
 }  // namespace lumo

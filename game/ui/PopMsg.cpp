@@ -86,7 +86,7 @@ void PopMsg::init(const std::string& type) {
     scaleY = _dScale;
     auto& juggler = eng::Juggler::main();
     _scaleTween =
-        std::make_unique<eng::ValueTween>(lifeToken(), &scaleX, _dScale, 0.2, eng::Ease::BackOut);
+        std::make_unique<eng::ValueTween>(*this, &scaleX, _dScale, 0.2, eng::Ease::BackOut);
     juggler.add(_scaleTween.get());
     _message->visible = false;
     _type = type;
@@ -95,10 +95,7 @@ void PopMsg::init(const std::string& type) {
     _message->y = -41 - std::min(150.f, _message->textHeight()) / 2;
     _ok->visible = true;
     SoundMgr::getInstance().playCSound(SoundMgr::C_WARN);
-    std::weak_ptr<void> life = lifeToken();
-    juggler.delayCall(0.2, [this, life] {
-        if (!life.expired()) _message->visible = true;
-    });
+    juggler.delayCall(*this, 0.2, [this] { _message->visible = true; });
     _okActive = true;
     if (_main) _main->touchableGame(false);
     visible = true;

@@ -73,7 +73,7 @@ TEST(Tween, EndsOnTheFrameItsTimeIsUpAsADelayedCallDoes) {
             .onStart([&] { startFrame = frame; })
             .onComplete([&] { tweenFrame = frame; });
         juggler.delayCall(c.delay + c.time, [&] { callFrame = frame; });
-        ValueTween valueTween(q.lifeToken(), &value, 1, c.delay + c.time);
+        ValueTween valueTween(q, &value, 1, c.delay + c.time);
         juggler.add(&valueTween);
         valueTween.onComplete([&] { valueFrame = frame; });
         for (frame = 1; frame <= 200; ++frame) juggler.advanceTime(1.0 / 60);

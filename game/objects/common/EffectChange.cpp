@@ -21,7 +21,7 @@ void EffectChange::init() {
     visible = true;
     alpha = 1;
     juggler.tween(this, FADE_SECONDS, eng::Ease::CircIn).fadeTo(0);
-    _hideCall = juggler.delayCall(FADE_SECONDS, [this] {
+    _hideCall = juggler.delayCall(*this, FADE_SECONDS, [this] {
         _hideCall = 0;
         visible = false;
     });

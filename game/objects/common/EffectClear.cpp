@@ -58,7 +58,7 @@ EffectClear::~EffectClear() {
 }
 
 void EffectClear::schedule(double at, std::function<void()> fn) {
-    _calls.push_back(eng::Juggler::main().delayCall(at, std::move(fn)));
+    _calls.push_back(eng::Juggler::main().delayCall(*this, at, std::move(fn)));
 }
 
 void EffectClear::cancelSchedule() {

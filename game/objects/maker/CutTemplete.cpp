@@ -384,7 +384,7 @@ void CutTemplete::showFood2(int id, int step) {
     _step = step;
     _nowType = id;
     eng::Trace::emit("cutStep", {{"id", id}, {"step", step}});
-    _guideCall = juggler().delayCall(0.3, [this, id, step] { showGuide(id, step); });
+    _guideCall = juggler().delayCall(*this, 0.3, [this, id, step] { showGuide(id, step); });
 }
 
 void CutTemplete::showGuide(int id, int step) {
@@ -444,7 +444,7 @@ bool CutTemplete::chkLast(int mode) {
         } else {
             int id = _nowType;
             int step = ++_step;
-            juggler().delayCall(0.3, [this, id, step] { showFood2(id, step); });
+            juggler().delayCall(*this, 0.3, [this, id, step] { showFood2(id, step); });
         }
         return true;
     }
@@ -508,7 +508,7 @@ void CutTemplete::knifeIn() {
 void CutTemplete::knifeAway() {
     if (_knife->alpha <= 0) return;
     juggler().tween(_knife, 0.2).fadeTo(0);
-    juggler().delayCall(0.2, [this] { resetKnife(); });
+    juggler().delayCall(*this, 0.2, [this] { resetKnife(); });
 }
 
 void CutTemplete::take(int id) {
@@ -558,7 +558,7 @@ void CutTemplete::startPeel(int id) {
     _hitCnt = 0;
     noClip();
     if (eng::MovieClip* clip = asClip(_vBody[id])) clip->setCurrentFrame(0);
-    juggler().delayCall(0.3, [this, id] { visibleBody(id); });
+    juggler().delayCall(*this, 0.3, [this, id] { visibleBody(id); });
 }
 
 // --- gestures ---
@@ -706,7 +706,7 @@ void CutTemplete::cut() {
                 hideArrow();
                 _step = 1;
                 int id = _nowType;
-                juggler().delayCall(0.3, [this, id] { showFood2(id, 1); });
+                juggler().delayCall(*this, 0.3, [this, id] { showFood2(id, 1); });
             } else {
                 traceCut("tap");
                 advance(_curFruit);
@@ -779,9 +779,9 @@ void CutTemplete::peel(eng::Point point) {
     _skinRender->clear();
     accept(_peeler, false);
     juggler().tween(_peeler, 0.3).fadeTo(0);
-    juggler().delayCall(0.3, [this] { resetPeeler(); });
+    juggler().delayCall(*this, 0.3, [this] { resetPeeler(); });
     int id = _nowType;
-    juggler().delayCall(0.5, [this, id] { showFood2(id, 0); });
+    juggler().delayCall(*this, 0.5, [this, id] { showFood2(id, 0); });
 }
 
 void CutTemplete::resetKnife() {
