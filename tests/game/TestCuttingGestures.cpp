@@ -252,6 +252,33 @@ TEST(Peeler, FollowsEveryMoveButErasesAndCountsOnlyDownward) {
     EXPECT_TRUE(p.traced("cutStep", {{"id", CutTemplete::POTATO}, {"step", 0}}));
 }
 
+// The faded knife of a tap or peel step still takes touches: wherever a finger leaves it, the
+// next knife step finds it at its rest place.
+TEST(KnifeAway, DraggedWhileFadedItIsBackAtRestForTheNextKnifeStep) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 1);
+    playTo(p, CutTemplete::GARLIC, 0);
+    h.wait(0.25);
+    eng::DisplayObject& knife = p.object("knife");
+    ASSERT_FLOAT_EQ(knife.alpha, 0);
+    p.grab("knife", {45, 220});
+    p.moveBy(-40, -100);
+    p.moveBy(0, -100);
+    p.release();
+    ASSERT_FLOAT_EQ(knife.y, 185);
+    playTo(p, CutTemplete::POTATO, -1);
+    h.wait(0.3);
+    p.grab("knife", {45, 220});
+    p.moveBy(-120, 60);
+    p.release();
+    playTo(p, CutTemplete::POTATO, 0);
+    ASSERT_TRUE(p.waitUntil([&] { return h.shown("line"); }));
+    EXPECT_FLOAT_EQ(knife.x, 415);
+    EXPECT_FLOAT_EQ(knife.y, 385);
+    EXPECT_FLOAT_EQ(knife.alpha, 1);
+}
+
 TEST(Taps, ATapCountsWhileTheBodyStillDropsIn) {
     GameHarness h;
     StationPlayer p(h);

@@ -500,9 +500,10 @@ void CutTemplete::dropIn(eng::DisplayObject* obj, float y) {
 
 void CutTemplete::knifeIn() {
     accept(_knife, true);
-    if (_knife->x > 480 || _knife->alpha < 1) {
-        juggler().tween(_knife, 0.3).animate(eng::TweenProperty::X, kHomeX).fadeTo(1);
-    }
+    // Coming back from off screen or from a fade, it comes to its rest place: the faded knife
+    // still takes touches, so a finger may have left it anywhere.
+    if (_knife->x > 480 || _knife->alpha < 1)
+        juggler().tween(_knife, 0.3).moveTo(kHomeX, kHomeY).fadeTo(1);
 }
 
 void CutTemplete::knifeAway() {
