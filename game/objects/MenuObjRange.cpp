@@ -1,44 +1,118 @@
 #include "game/objects/MenuObjRange.h"
 
+#include "engine/animation/Juggler.h"
+#include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
+#include "engine/events/TouchEvent.h"
+#include "game/Assets.h"
+#include "game/manager/SoundMgr.h"
+#include "game/objects/FrypanObj.h"
+#include "game/objects/PotObj.h"
+#include "game/screens/InGame.h"
+
 namespace lumo {
 
-MenuObjRange::MenuObjRange(InGame& game) : StationStandIn(game, "가스레인지", "Gas Range", CARD) {
+namespace {
+constexpr float kRangeY = 270;
+constexpr float kKnobY = 686;
+
+std::unique_ptr<eng::Image> still(const char* texture, const char* name, float x, float y) {
+    auto img = std::make_unique<eng::Image>(Assets::texture(Assets::getAtlas(), texture));
+    img->name = name;
+    img->setPosition(x, y);
+    return img;
+}
+}  // namespace
+
+MenuObjRange::MenuObjRange(InGame& game) : _inGame(game) {
     name = "range";
-    addDoneButton();
+    visible = false;
+    build();
+}
+
+MenuObjRange::~MenuObjRange() = default;
+
+void MenuObjRange::build() {
+    gasRange = addChild(still("gasRange0000", "gasRange", 0, kRangeY));
+    gasRange->touchable = false;
+    auto flame = std::make_unique<eng::MovieClip>(Assets::frames(Assets::getAtlas(), "burner"));
+    flame->name = "burner";
+    flame->pause();
+    flame->touchable = false;
+    flame->setPosition(90, 420);
+    burner = addChild(std::move(flame));
+    grill = addChild(still("grill0000", "grill", 70, 400));
+    grill->touchable = false;
+    power = addChild(still("power0000", "power", KNOB_OFF_X, kKnobY));
+    frypanObj = addChild(std::make_unique<FrypanObj>(_inGame, *this));
+    potObj = addChild(std::make_unique<PotObj>(_inGame, *this));
 }
 
 void MenuObjRange::init(int scene) {
-    _scene = scene;
+    _nowMenu = scene;
+    visible = true;
+    listenToKnob(false);
+    eng::Juggler::main().removeTweens(power);
+    const bool lit = scene == 7;
+    power->x = lit ? KNOB_ON_X : KNOB_OFF_X;
+    burner->setCurrentFrame(lit ? 1 : 0);
     switch (scene) {
         case 2:
-            setTitle("가스레인지 · 웍", "Gas Range · Wok");
-            setNote("고기를 볶아 짜장 소스를 만들어요", "Fry the meat, build the black-bean sauce");
-            break;
         case 6:
-            setTitle("가스레인지 · 웍", "Gas Range · Wok");
-            setNote("면을 삶아요", "Boil the noodles");
-            break;
         case 7:
-            setTitle("가스레인지 · 웍", "Gas Range · Wok");
-            setNote("전분을 넣어 소스를 걸쭉하게", "Thicken the sauce with starch");
+        case 14:
+            frypanObj->init();
+            frypanObj->ready(scene);
             break;
         case 13:
-            setTitle("가스레인지 · 튀김 냄비", "Gas Range · Fry Pot");
-            setNote("고기를 바삭하게 튀겨요", "Deep-fry the pork until crisp");
-            break;
-        case 14:
-            setTitle("가스레인지 · 웍", "Gas Range · Wok");
-            setNote("새콤달콤 소스를 만들어요", "Make the sweet-and-sour sauce");
+            potObj->init();
+            potObj->ready(scene);
             break;
         default:
-            setTitle("가스레인지", "Gas Range");
-            setNote("", "");
+            break;
     }
-    show();
 }
 
 void MenuObjRange::destroy() {
-    hide();
+    visible = false;
+    listenToKnob(false);
+    frypanObj->destroy();
+    potObj->destroy();
+}
+
+void MenuObjRange::ready(int what) {
+    if (what != POWER) return;
+    _inGame.showArrow(440, 610);
+    listenToKnob(true);
+}
+
+void MenuObjRange::listenToKnob(bool on) {
+    if (_knobListener) power->removeEventListener(eng::TouchEvent::TOUCH, _knobListener);
+    _knobListener = 0;
+    if (!on) return;
+    _knobListener = power->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
+        if (static_cast<eng::TouchEvent&>(e).getTouch(power, eng::TouchPhase::Began)) lightBurner();
+    });
+}
+
+void MenuObjRange::lightBurner() {
+    // Once per ready(POWER): a second tap finds no listener.
+    listenToKnob(false);
+    SoundMgr::getInstance().playSound(SoundMgr::SOUND_CLICK);
+    eng::Juggler& juggler = eng::Juggler::main();
+    _inGame.hideArrow();
+    juggler.tween(power, 0.6).moveTo(KNOB_ON_X, power->y);
+    juggler.delayCall(*this, 0.3, [this] {
+        SoundMgr::getInstance().playSound(SoundMgr::SOUND_LIGHT_ON);
+        burner->setCurrentFrame(1);
+    });
+    const int scene = _nowMenu;
+    juggler.delayCall(*this, 0.6, [this, scene] {
+        if (scene == 2 || scene == 6 || scene == 14)
+            frypanObj->nextAct();
+        else if (scene == 13)
+            potObj->nextAct();
+    });
 }
 
 }  // namespace lumo

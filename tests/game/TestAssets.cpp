@@ -113,7 +113,16 @@ TEST(AssetBundle, EveryNamedTextureAndSoundIsPacked) {
           "mTxt0",     "mTxt1",       "dishB",      "tangMeat",   "tangSource"});
     need(Assets::getLumo(), "char", {"body", "face", "bEyes", "hair"});
     need(Assets::getAdfree(), "adfree", {"evtBtn", "evtPs", "adfreeParticle", "xBtnA"});
-    need(Assets::getAtlas(), "game1", {"nextBtn", "arrow"});
+    need(Assets::getAtlas(), "game1",
+         {"nextBtn",     "arrow",        "gasRange",   "burner",      "grill",      "power",
+          "bubbleObj",   "chup",         "chupBottle", "chupDrop",    "compJang",   "compNoodle",
+          "dishMat",     "jang",         "jangDish",   "jangMat",     "mJang",      "mMeat",
+          "mSoy",        "mStarch",      "mSugar",     "mWater",      "mixJang",    "mixMat",
+          "noodle",      "oil",          "oil2Bottle", "oilBottle",   "oilBubble",  "oilDrop",
+          "oyster",      "oysterBottle", "paddle",     "panB",        "panCap",     "panT",
+          "soy",         "soyBottle",    "spin",       "starch",      "starchDish", "sugar",
+          "sugarBottle", "tangBubble",   "tangMix",    "tangRollMat", "tongs",      "water",
+          "waterBottle", "waterBubble",  "dish"});
     char name[32];
     for (int i = 0; i < 20; ++i) {
         for (const char* base : {"penImg", "colorImg", "stickerImg"}) {

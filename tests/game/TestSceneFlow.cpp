@@ -5,6 +5,7 @@
 
 #include "GameHarness.h"
 #include "StationPlayer.h"
+#include "StovePlayer.h"
 #include "engine/display/DisplayObject.h"
 #include "game/Game.h"
 #include "game/objects/LumoObj.h"
@@ -45,16 +46,20 @@ void finishStation(GameHarness& h) {
         const size_t clears = h.traceOf("clearScene").size();
         ASSERT_TRUE(player.playBoard([&] { return h.traceOf("clearScene").size() > clears; }))
             << "the cutting board of scene " << scene << " stalled";
+    } else if (scene == 2 || scene == 6 || scene == 7 || scene == 13 || scene == 14) {
+        StovePlayer player(h);
+        const size_t clears = h.traceOf("clearScene").size();
+        ASSERT_TRUE(player.play([&] { return h.traceOf("clearScene").size() > clears; }))
+            << "the stove of scene " << scene << " stalled";
     } else if (scene == 9 || scene == 15) {
         h.tapOn(scene == 9 ? "jajangSauce" : "tangsooSauce");
         h.wait(0.4);
         h.tapOn("nextBtn");
     } else {
-        const char* station = scene == 3    ? "dough"
-                              : scene == 4  ? "rollDough"
-                              : scene == 5  ? "noodleMachine"
-                              : scene == 12 ? "mixMeat"
-                                            : "range";
+        const char* station = scene == 3   ? "dough"
+                              : scene == 4 ? "rollDough"
+                              : scene == 5 ? "noodleMachine"
+                                           : "mixMeat";
         h.tapOn(std::string(station) + "Done");
     }
 }

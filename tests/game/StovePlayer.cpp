@@ -1,0 +1,84 @@
+#include "StovePlayer.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Sprite.h"
+
+namespace {
+const char* const kContainers[] = {"oilBottle",  "oil2Bottle",   "soyBottle",   "sugarBottle",
+                                   "chupBottle", "oysterBottle", "waterBottle", "starchDish",
+                                   "jangBowl",   "dish",         "potDone"};
+}  // namespace
+
+StovePlayer::StovePlayer(GameHarness& harness, int finger)
+    : _h(harness), _p(harness, finger), _finger(finger) {}
+
+bool StovePlayer::resting(const std::string& name) {
+    eng::DisplayObject* obj = _h.find(name);
+    if (!obj) return false;
+    Pose now{obj->x, obj->y, obj->rotation, obj->alpha};
+    auto it = _last.find(name);
+    bool still = it != _last.end() && it->second == now;
+    _last[name] = now;
+    return still;
+}
+
+bool StovePlayer::toolWaiting(const std::string& tool) {
+    eng::DisplayObject* obj = _h.find(tool);
+    return obj && _h.shown(tool) && resting(tool) && obj->x == 240 && obj->y == 300;
+}
+
+int StovePlayer::stir(const std::string& tool, const std::function<bool(int)>& more, float radius) {
+    eng::DisplayObject& obj = _p.object(tool);
+    // Held near the blade, the way a cook holds a paddle low.
+    _p.grab(tool, {obj.pivotX, obj.pivotY - 20});
+    const float step = 2 * std::numbers::pi_v<float> / 24;
+    float angle = -std::numbers::pi_v<float> / 2;  // from the top of the circle, the tool's home
+    int moves = 0;
+    while (more(moves) && obj.x < 420) {
+        float next = angle + step;
+        eng::Point d{radius * (std::cos(next) - std::cos(angle)),
+                     radius * (std::sin(next) - std::sin(angle))};
+        angle = next;
+        _p.moveBy(d);
+        ++moves;
+    }
+    _p.release();
+    return moves;
+}
+
+bool StovePlayer::play(const std::function<bool()>& done, double seconds) {
+    const double end = _h.time() + seconds;
+    while (!done()) {
+        if (_h.time() >= end) return false;
+        if (_h.shown("arrowObj")) {
+            // The arrow points at the knob, or at the lid while the lid waits.
+            const std::string target = _h.shown("cover") ? "cover" : "power";
+            eng::Point c = _p.centre(target);
+            _h.tap(c.x, c.y, _finger);
+            continue;
+        }
+        bool acted = false;
+        for (const char* tool : {"paddle", "tongs"}) {
+            if (!acted && toolWaiting(tool)) {
+                stir(tool, [&](int) { return !done(); });
+                acted = true;
+            }
+        }
+        for (const char* name : kContainers) {
+            if (acted) break;
+            eng::DisplayObject* obj = _h.find(name);
+            if (obj && _h.shown(name) && obj->rotation == 0 && resting(name)) {
+                eng::Point c = _p.centre(name);
+                // Containers wait off screen once they have poured.
+                if (c.x < 0 || c.x > 480 || _p.underFinger(c) != name) continue;
+                _h.tap(c.x, c.y, _finger);
+                acted = true;
+            }
+        }
+        if (!acted) _h.frames(1);
+    }
+    return true;
+}
