@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "StovePlayer.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "game/Assets.h"
@@ -207,12 +208,13 @@ TEST_F(Cooking, ChefStartsEveryDishAtTheSameHeight) {
 }
 
 TEST_F(Cooking, ClearEffectPlaysTheSameEveryTime) {
-    choose(0);
-    game().moveScene(2);  // the road to 2 is walked in the scene-flow tests
+    choose(1);
     std::vector<int> heartFrames;
-    for (const char* station : {"range", "dough"}) {
-        h.wait(0.4);
-        h.tapOn(std::string(station) + "Done");
+    for (int run = 0; run < 2; ++run) {
+        // The road to the pot is walked in the scene-flow tests.
+        game().moveScene(13);
+        const size_t clears = h.traceOf("clearScene").size();
+        ASSERT_TRUE(StovePlayer(h).play([&] { return h.traceOf("clearScene").size() > clears; }));
         const double t = h.traceOf("clearScene").back()["t"];
         waitUntil(t + 0.2);
         EXPECT_FALSE(h.shown("clearLight"));
@@ -223,7 +225,7 @@ TEST_F(Cooking, ClearEffectPlaysTheSameEveryTime) {
         EXPECT_TRUE(h.shown("clearStar1"));
         EXPECT_FALSE(h.shown("clearStar0"));
         heartFrames.push_back(static_cast<eng::MovieClip*>(h.find("clearHeart0"))->currentFrame());
-        if (std::string(station) == "range") {
+        if (run == 0) {
             waitUntil(t + 0.55);
             h.screenshot("clear_effect_ko.png");
         }
