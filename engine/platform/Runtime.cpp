@@ -56,6 +56,7 @@ void Runtime::configure(const AppOptions& options) {
     _platform = options.platform;
     _headless = options.headless;
     _storage = options.storage.empty() ? defaultStorage() : fs::path(options.storage);
+    _storageGiven = !options.storage.empty();
     _quit = false;
 }
 
@@ -84,6 +85,42 @@ fs::path Runtime::privateStorage() const {
 
 fs::path Runtime::sharedStorage() const {
     return ensureFolder("shared");
+}
+
+// XDG_PICTURES_DIR from the environment or from the user-dirs file, with $HOME expanded.
+static fs::path desktopPictures() {
+    const std::string home = environment("HOME");
+    auto expand = [&home](std::string v) {
+        if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
+        return fs::path(v);
+    };
+    std::string xdg = environment("XDG_PICTURES_DIR");
+    if (!xdg.empty()) return expand(xdg);
+    std::string config = environment("XDG_CONFIG_HOME");
+    fs::path dirs =
+        (config.empty() ? fs::path(home) / ".config" : fs::path(config)) / "user-dirs.dirs";
+    std::ifstream in(dirs);
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (!value.empty()) return expand(value);
+    }
+    return fs::path(home.empty() ? fs::temp_directory_path().string() : home) / "Pictures";
+}
+
+fs::path Runtime::picturesFolder() const {
+    return _storageGiven ? _storage / "Pictures" : desktopPictures();
+}
+
+fs::path Runtime::devicePath(const std::string& phonePath) const {
+    const std::string sdcard = "/sdcard/", pictures = "/sdcard/VERIROZIR/";
+    if (phonePath.rfind(pictures, 0) == 0)
+        return picturesFolder() / "VERIROZIR" / phonePath.substr(pictures.size());
+    if (phonePath.rfind(sdcard, 0) == 0) return sharedStorage() / phonePath.substr(sdcard.size());
+    return phonePath;
 }
 
 fs::path Runtime::resolve(const fs::path& path) const {

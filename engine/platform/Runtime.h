@@ -40,6 +40,12 @@ class Runtime {
     bool writeText(const std::filesystem::path& path, const std::string& text);
     bool fileExists(const std::filesystem::path& path) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
+    // The user's pictures folder: "Pictures" below --storage when given, else the desktop's
+    // (XDG_PICTURES_DIR, else ~/Pictures). Not created here: a save makes what it needs.
+    std::filesystem::path picturesFolder() const;
+    // A phone's shared-storage path on this desktop: "/sdcard/VERIROZIR/..." lands in the
+    // pictures folder, any other "/sdcard/..." in sharedStorage(); other paths stay as they are.
+    std::filesystem::path devicePath(const std::string& phonePath) const;
 
     // Opens an address with the system's handler (never a shell); traced; headless only traces.
     void openURL(const std::string& url);
@@ -69,6 +75,7 @@ class Runtime {
     std::string _platform = "android";
     bool _headless = false;
     std::filesystem::path _storage;
+    bool _storageGiven = false;
     bool _awake = false;
     bool _quit = false;
     std::string _gpu = "unknown";

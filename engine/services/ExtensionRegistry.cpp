@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/services/DeviceServicesStandIn.h"
+#include "engine/services/NativeAlert.h"
+#include "engine/services/PhotoPicker.h"
 
 namespace eng {
 
@@ -28,6 +30,9 @@ std::unique_ptr<Extension> ExtensionRegistry::createContext(const std::string& i
 }
 
 void ExtensionRegistry::registerDesktopStandIns() {
+    // The script answers what a person would answer in the platform's own dialogs.
+    NativeAlert::registerScriptCommand();
+    PhotoPicker::registerScriptCommand();
     if (!factories().count(DeviceServicesStandIn::ID))
         registerFactory(DeviceServicesStandIn::ID,
                         [] { return std::make_unique<DeviceServicesStandIn>(); });

@@ -24,6 +24,8 @@ class ConnectMgr {
     void adIdArrived();
     void linkMoreGames();
     void linkMarket();
+    // The store page on iOS, from the version check (empty before it answers).
+    const std::string& getIosUrl() const { return _ios_url; }
 
   private:
     Game* _game = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/platform/AppOptions.h"
 #include "engine/render/Painter.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/NativeAlert.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/manager/SoundMgr.h"
@@ -56,6 +57,8 @@ GameHarness::GameHarness(const Options& options) {
     // Textures of an earlier harness belong to its GL context.
     lumo::Assets::resetForTests();
     eng::Trace::startRecording();
+    // An alert an earlier run left open is not this run's.
+    eng::NativeAlert::reset();
     _app = std::make_unique<eng::App>(opts);
     auto main = std::make_unique<lumo::Main>();
     _main = main.get();

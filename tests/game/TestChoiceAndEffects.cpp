@@ -264,8 +264,9 @@ TEST_F(Cooking, FortunesAreShuffledAnewEachTime) {
     game().moveScene(10);
     h.wait(0.5);
     std::vector<std::string> seen;
+    // The cookie gives one fortune per dish, so the service is asked directly.
     for (int i = 0; i < 30; ++i) {
-        h.tapOn("fortuneBtn");
+        game().showToast();
         seen.push_back(h.traceOf("toast").back()["text"]);
     }
     const std::set<std::string> distinct(seen.begin(), seen.end());

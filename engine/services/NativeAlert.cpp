@@ -1,0 +1,78 @@
+#include "engine/services/NativeAlert.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/platform/Runtime.h"
+#include "engine/runner/Script.h"
+#include "engine/runner/ScriptCall.h"
+#include "engine/runner/Trace.h"
+
+namespace eng {
+
+namespace {
+struct Open {
+    size_t buttons;
+    NativeAlert::Answer answer;
+};
+std::optional<Open>& openAlert() {
+    static std::optional<Open> open;
+    return open;
+}
+}  // namespace
+
+void NativeAlert::show(const std::string& title, const std::string& message,
+                       const std::vector<std::string>& buttons, Answer answer) {
+    Trace::emit("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
+    if (Runtime::shared().headless()) {
+        openAlert() = Open{buttons.size(), std::move(answer)};
+        return;
+    }
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        data.push_back({0, static_cast<int>(i), buttons[i].c_str()});
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                           SDL_GL_GetCurrentWindow(),
+                           title.c_str(),
+                           message.c_str(),
+                           static_cast<int>(data.size()),
+                           data.data(),
+                           nullptr};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        SDL_Log("[NativeAlert] %s", SDL_GetError());
+        return;
+    }
+    // Closed without a button: no answer, as when a phone's dialog is dismissed.
+    if (chosen < 0) return;
+    Trace::emit("alertAnswer", {{"button", chosen}});
+    if (answer) answer(chosen);
+}
+
+bool NativeAlert::pending() {
+    return openAlert().has_value();
+}
+
+bool NativeAlert::answer(int button) {
+    auto& open = openAlert();
+    if (!open || button < 0 || static_cast<size_t>(button) >= open->buttons) return false;
+    Answer run = std::move(open->answer);
+    open.reset();
+    Trace::emit("alertAnswer", {{"button", button}});
+    if (run) run(button);
+    return true;
+}
+
+void NativeAlert::reset() {
+    openAlert().reset();
+}
+
+void NativeAlert::registerScriptCommand() {
+    Script::registerCommand("alert", "i", [](ScriptCall& c) {
+        if (!answer(c.integer(0)))
+            c.fail("no open alert with a button " + std::to_string(c.integer(0)));
+    });
+}
+
+}  // namespace eng

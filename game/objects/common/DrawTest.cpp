@@ -1,0 +1,211 @@
+#include "game/objects/common/DrawTest.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/classic/Bitmap.h"
+#include "engine/classic/Sprite.h"
+#include "engine/classic/Stage.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/platform/App.h"
+#include "game/Assets.h"
+
+namespace lumo {
+
+namespace {
+std::string regionName(const char* base, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%04d", base, index);
+    return name;
+}
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+}  // namespace
+
+DrawTest::DrawTest() {
+    name = "drawTest";
+    visible = false;
+    touchable = false;
+    eng::App* app = eng::App::current();
+    const eng::Rectangle vp = app ? app->stage().viewport() : eng::Rectangle{0, 0, 480, 800};
+    const int w = std::max(1, static_cast<int>(vp.width));
+    const int h = std::max(1, static_cast<int>(vp.height));
+    _rect2 = {0, 0, 2.0f * ERASER_RADIUS, 2.0f * ERASER_RADIUS};
+    _EOffset = ERASER_RADIUS;
+    _canvas = std::make_shared<eng::BitmapData>(w, h, true, 0);
+
+    auto quad = std::make_unique<eng::Quad>(480, 800, 0xFFFFFF);
+    quad->name = "hitzone";
+    quad->alpha = 0;
+    hitzone = addChild(std::move(quad));
+    hitzone->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onTouch(e); });
+
+    if (app) {
+        auto holder = std::make_unique<eng::classic::Bitmap>(_canvas, true);
+        holder->name = "canvasHolder";
+        holder->setPosition(vp.x, vp.y);
+        holder->visible = false;
+        holder->mouseEnabled = false;
+        // Below the popups and the toast, which the layer's later children are.
+        canvasHolder = static_cast<eng::classic::Bitmap*>(
+            app->classicStage().root().addChildAt(std::move(holder), 0));
+        _holderLife = canvasHolder->lifeToken();
+    }
+
+    _imageBitmap = Assets::getBitmap("StickerSheetImage");
+    if (auto xml = Assets::getXml("StickerSheetXml")) {
+        for (const auto& sub : xml->document_element().children("SubTexture"))
+            _imageDic[sub.attribute("name").as_string()] = {
+                sub.attribute("x").as_float(), sub.attribute("y").as_float(),
+                sub.attribute("width").as_float(), sub.attribute("height").as_float()};
+    }
+}
+
+DrawTest::~DrawTest() {
+    if (canvasHolder && !_holderLife.expired())
+        if (auto* parent = canvasHolder->parent()) (void)parent->removeChild(canvasHolder);
+}
+
+void DrawTest::init(int mode) {
+    visible = true;
+    _type = mode;
+    eng::App* app = eng::App::current();
+    const eng::Rectangle vp = app ? app->stage().viewport() : eng::Rectangle{0, 0, 480, 800};
+    _scaleX = 480.0f / vp.width;
+    _scaleY = 800.0f / vp.height;
+    _matrix = eng::Matrix::scaling(_scaleX, _scaleY);
+    _matrix2 = eng::Matrix::scaling(1 / _scaleX, 1 / _scaleY);
+    if (mode != ERASER) makeBrush();
+    showCanvas();
+}
+
+void DrawTest::setColor(uint32_t color) {
+    _color = color & 0xFFFFFF;
+    makeBrush();
+}
+
+void DrawTest::setBrush(int index) {
+    _pen = index;
+    makeBrush();
+}
+
+void DrawTest::setSticker(int index) {
+    _sticker = index;
+    makeBrush();
+}
+
+void DrawTest::makeBrush() {
+    _shapeData = eng::BitmapData();
+    _rect = {};
+    const std::string region =
+        _type == STICKER ? regionName("stickerObj", _sticker) : regionName("penObj", _pen);
+    auto it = _imageDic.find(region);
+    if (!_imageBitmap || it == _imageDic.end()) {
+        Assets::reportMissing("sticker sheet region \"" + region + "\"");
+        return;
+    }
+    const eng::Rectangle r = it->second;
+    eng::BitmapData shape(static_cast<int>(r.width), static_cast<int>(r.height), true, 0);
+    shape.copyPixels(*_imageBitmap, r, {0, 0});
+    const float w = r.width / _scaleX, h = r.height / _scaleY;
+    eng::BitmapData brush(std::max(1, static_cast<int>(std::floor(w))),
+                          std::max(1, static_cast<int>(std::floor(h))), true, 0);
+    brush.drawScaled(shape, {0, 0, w, h}, true);
+    if (_type == PEN) {
+        // The pen shape is an alpha mask filled with the chosen colour.
+        for (uint32_t& p : brush.pixels())
+            if (p != 0) p = (p & 0xFF000000u) | _color;
+    }
+    brush.touch();
+    _shapeData = std::move(brush);
+    _rect = {0, 0, static_cast<float>(_shapeData.width()), static_cast<float>(_shapeData.height())};
+}
+
+void DrawTest::stamp(int x, int y) {
+    if (_type == ERASER) {
+        _canvas->fillRect({static_cast<float>(x - _EOffset), static_cast<float>(y - _EOffset),
+                           _rect2.width, _rect2.height},
+                          0);
+        return;
+    }
+    if (_shapeData.empty()) return;
+    _canvas->copyPixels(_shapeData, _rect,
+                        {static_cast<float>(x - _shapeData.width() / 2),
+                         static_cast<float>(y - _shapeData.height() / 2)},
+                        true);
+}
+
+void DrawTest::stroke(int px, int py, int x, int y) {
+    const int dx = x - px, dy = y - py;
+    const int sx = sign(dx), sy = sign(dy);
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const int n = std::max(adx, ady);
+    int ex = 0, ey = 0;
+    for (int i = 0; i < n + 2; ++i) {
+        stamp(px, py);
+        ex += adx;
+        ey += ady;
+        if (ex > n) {
+            ex -= n;
+            px += sx;
+        }
+        if (ey > n) {
+            ey -= n;
+            py += sy;
+        }
+    }
+}
+
+void DrawTest::onTouch(eng::Event& e) {
+    const eng::Touch& touch = static_cast<eng::TouchEvent&>(e).touch();
+    if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled) return;
+    if (_type == STICKER && touch.phase != eng::TouchPhase::Began) return;
+    const eng::Point now = touch.getLocation(this);
+    const eng::Point before =
+        touch.phase == eng::TouchPhase::Began ? now : touch.getPreviousLocation(this);
+    const int x = static_cast<int>(now.x / _scaleX), y = static_cast<int>(now.y / _scaleY);
+    const int px = static_cast<int>(before.x / _scaleX), py = static_cast<int>(before.y / _scaleY);
+    if (_type == STICKER)
+        stamp(px, py);
+    else
+        stroke(px, py, x, y);
+    _canvas->touch();
+}
+
+eng::BitmapData DrawTest::getCanvas() const {
+    eng::BitmapData out(480, 800, true, 0);
+    out.drawScaled(*_canvas, {0, 0, _canvas->width() * _scaleX, _canvas->height() * _scaleY}, true);
+    return out;
+}
+
+bool DrawTest::canvasShown() const {
+    return canvasHolder && !_holderLife.expired() && canvasHolder->visible;
+}
+
+void DrawTest::showCanvas() {
+    touchable = true;
+    if (canvasHolder && !_holderLife.expired()) canvasHolder->visible = true;
+}
+
+void DrawTest::hideCanvas() {
+    touchable = false;
+    if (canvasHolder && !_holderLife.expired()) canvasHolder->visible = false;
+}
+
+void DrawTest::clear() {
+    _canvas->fillRect(
+        {0, 0, static_cast<float>(_canvas->width()), static_cast<float>(_canvas->height())}, 0);
+    _canvas->touch();
+}
+
+void DrawTest::destory() {
+    visible = false;
+    hideCanvas();
+    clear();
+}
+
+}  // namespace lumo
