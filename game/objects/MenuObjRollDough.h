@@ -1,17 +1,41 @@
 #pragma once
 
-#include "game/objects/StationStandIn.h"
+#include "engine/display/Sprite.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace eng {
+class Event;
+class Image;
+class MovieClip;
+}  // namespace eng
 
 namespace lumo {
 
-// Stand-in of the dough rolling station until it is built: names the station and reports the scene
-// cleared on "Done".
-class MenuObjRollDough : public StationStandIn {
+class InGame;
+
+// The dough rolling station of scene 4: the rolling pin, dragged up and down, swells the ball of
+// dough and then rolls it into a flat sheet.
+class MenuObjRollDough : public eng::Sprite {
   public:
     explicit MenuObjRollDough(InGame& game);
 
     void init();
     void destroy();
+
+  private:
+    void bob();
+    void roll(eng::Event& event);
+    void complete();
+
+    InGame& _inGame;
+    float _ang = 0;
+    int _soundCnt = 0;
+    eng::Image* _doughBoard = nullptr;
+    eng::Image* _dough = nullptr;
+    eng::MovieClip* _pizzaDough = nullptr;
+    eng::Image* _bat = nullptr;
+    eng::Image* _arrow = nullptr;
+    eng::ListenerId _frameListener = 0;
 };
 
 }  // namespace lumo

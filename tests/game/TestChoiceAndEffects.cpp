@@ -121,7 +121,7 @@ TEST_F(Cooking, ArrowBouncesEverySecondUntilStopped) {
         EXPECT_LE(arrow->y, p.hi) << p.at;
     }
     waitUntil(t0 + 2.5);
-    h.tapOn("noodleMachineDone");  // stops and hides the arrow
+    h.tapOn("lever");  // stops and hides the arrow
     waitUntil(t0 + 3.3);
     EXPECT_FLOAT_EQ(arrow->y, 30);
     EXPECT_FALSE(h.shown("arrowObj"));
@@ -175,7 +175,7 @@ TEST_F(Cooking, ChefCelebratesThenBlinksAgain) {
 
     game().moveScene(12);
     h.wait(0.4);
-    h.tapOn("mixMeatDone");
+    game().clearScene();
     const double t = h.traceOf("clearScene").back()["t"];
     h.wait(0.1);
     EXPECT_TRUE(lumo().faceFrame() == 2 || lumo().faceFrame() == 4);

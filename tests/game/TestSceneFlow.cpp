@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "PrepPlayer.h"
 #include "StationPlayer.h"
 #include "StovePlayer.h"
 #include "engine/display/DisplayObject.h"
@@ -56,11 +57,12 @@ void finishStation(GameHarness& h) {
         h.wait(0.4);
         h.tapOn("nextBtn");
     } else {
-        const char* station = scene == 3   ? "dough"
-                              : scene == 4 ? "rollDough"
-                              : scene == 5 ? "noodleMachine"
-                                           : "mixMeat";
-        h.tapOn(std::string(station) + "Done");
+        // The preparation stations of scenes 3, 4, 5 and 12.
+        PrepPlayer player(h);
+        const size_t clears = h.traceOf("clearScene").size();
+        ASSERT_TRUE(
+            player.playScene(scene, [&] { return h.traceOf("clearScene").size() > clears; }))
+            << "the station of scene " << scene << " stalled";
     }
 }
 

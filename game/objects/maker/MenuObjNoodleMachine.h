@@ -1,17 +1,33 @@
 #pragma once
 
-#include "game/objects/StationStandIn.h"
+#include "engine/display/Sprite.h"
+
+namespace eng {
+class Event;
+class Image;
+}  // namespace eng
 
 namespace lumo {
 
-// Stand-in of the noodle machine until it is built: points the hint arrow at the lever as the
-// machine does, and on "Done" stops the arrow and reports the scene cleared.
-class MenuObjNoodleMachine : public StationStandIn {
+class InGame;
+
+// The noodle machine of scene 5: one tap on the lever turns it once and presses the noodles out
+// through the window under the machine.
+class MenuObjNoodleMachine : public eng::Sprite {
   public:
     explicit MenuObjNoodleMachine(InGame& game);
 
     void init();
     void destroy();
+
+  private:
+    void pull(eng::Event& event);
+
+    InGame& _inGame;
+    eng::Image* _machine = nullptr;
+    eng::Image* _lever = nullptr;
+    eng::Sprite* _noodleSp = nullptr;
+    eng::Image* _noodle = nullptr;
 };
 
 }  // namespace lumo
