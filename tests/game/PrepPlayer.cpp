@@ -8,7 +8,8 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
 
-PrepPlayer::PrepPlayer(GameHarness& harness, int finger) : _h(harness), _id(finger) {}
+PrepPlayer::PrepPlayer(GameHarness& harness, int finger)
+    : _h(harness), _id(finger), _hand(harness, finger) {}
 
 const char* PrepPlayer::stationName(int scene) {
     switch (scene) {
@@ -60,12 +61,7 @@ eng::Point PrepPlayer::hotSpot(const eng::DisplayObject& tool) const {
 }
 
 bool PrepPlayer::waitUntil(const std::function<bool()>& done, double seconds) {
-    const double end = _h.time() + seconds;
-    while (!done()) {
-        if (_h.time() >= end) return false;
-        _h.frames(1);
-    }
-    return true;
+    return _hand.waitUntil(done, seconds);
 }
 
 bool PrepPlayer::reachable(const eng::DisplayObject& obj, eng::Point local) const {
@@ -78,24 +74,7 @@ void PrepPlayer::tap(const eng::DisplayObject& obj) {
 }
 
 void PrepPlayer::grab(const eng::DisplayObject& obj, eng::Point local) {
-    if (_holding) release();
-    _finger = onScreen(obj, local);
-    _h.down(_id, _finger.x, _finger.y);
-    _h.frames(1);
-    _holding = true;
-}
-
-void PrepPlayer::moveBy(float dx, float dy) {
-    _finger = _finger + eng::Point{dx, dy};
-    _h.move(_id, _finger.x, _finger.y);
-    _h.frames(1);
-}
-
-void PrepPlayer::release() {
-    if (!_holding) return;
-    _h.up(_id, _finger.x, _finger.y);
-    _h.frames(1);
-    _holding = false;
+    _hand.grabAt(onScreen(obj, local));
 }
 
 bool PrepPlayer::stir(const std::string& stationName, const std::function<bool()>& done,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "StationPlayer.h"
 #include "engine/core/Point.h"
 
 namespace eng {
@@ -38,9 +39,8 @@ class PrepPlayer {
 
     // --- one finger ---
     void grab(const eng::DisplayObject& obj, eng::Point local);
-    void moveBy(float dx, float dy);
-    void release();
-    eng::Point finger() const { return _finger; }
+    void moveBy(float dx, float dy) { _hand.moveBy(dx, dy); }
+    void release() { _hand.release(); }
 
     // Stirs with the whisk: grabs it by the handle, brings its hot spot to the bowl's middle and
     // circles there, one small move a frame, until `done` holds. False when it ran out of time.
@@ -55,6 +55,5 @@ class PrepPlayer {
 
     GameHarness& _h;
     int _id;
-    bool _holding = false;
-    eng::Point _finger;
+    StationPlayer _hand;
 };

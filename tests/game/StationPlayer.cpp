@@ -80,8 +80,12 @@ void StationPlayer::grab(const std::string& tool) {
 }
 
 void StationPlayer::grab(const std::string& tool, eng::Point local) {
+    grabAt(onScreen(tool, local));
+}
+
+void StationPlayer::grabAt(eng::Point point) {
     if (_holding) release();
-    _finger = onScreen(tool, local);
+    _finger = point;
     _h.down(_id, _finger.x, _finger.y);
     _h.frames(1);
     _holding = true;

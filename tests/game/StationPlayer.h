@@ -42,6 +42,8 @@ class StationPlayer {
     // Puts the finger down on a point of the named tool's picture (its centre by default).
     void grab(const std::string& tool);
     void grab(const std::string& tool, eng::Point local);
+    // Puts the finger down on a point of the screen.
+    void grabAt(eng::Point point);
     // One move event of the held finger by (dx, dy), then a frame.
     void moveBy(float dx, float dy);
     void moveBy(eng::Point d) { moveBy(d.x, d.y); }
