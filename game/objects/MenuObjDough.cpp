@@ -43,7 +43,8 @@ MenuObjDough::MenuObjDough(InGame& game)
     addEggHolder();
     _oilBottle =
         addItem("oilBottle", Assets::getAtlas(), "oilBottle0000", {45, 130}, 205, 365, 565);
-    _waterDrop = addEffect("waterDrop", Assets::getAtlas(), "mWater", 30, 145, 135, true);
+    // The stream is the narrow falling column the wok also pours: put under the jug's spout.
+    _waterDrop = addEffect("waterDrop", Assets::getAtlas(), "mWater", 30, 259, 157, true);
     addEggClips();
     _oilDrop = addEffect("oilDrop", Assets::getAtlas(), "oilDrop", 24, 240, kOilDropY, false);
     addWhisk();

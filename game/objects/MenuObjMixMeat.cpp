@@ -28,7 +28,8 @@ MenuObjMixMeat::MenuObjMixMeat(InGame& game) : MixStation(game, std::make_unique
     addEggClips();
     _saltDrop = addEffect("saltDrop", atlas3, "mSalt", 24, 230, 248, true);
     _pepperDrop = addEffect("pepperDrop", atlas3, "mPepper", 24, 230, 248, true);
-    _starchDrop = addEffect("starchDrop", Assets::getAtlas(), "mStarch", 30, 200, 170, true);
+    // The wok's narrow starch stream, put under the tilted dish's rim as the wok does.
+    _starchDrop = addEffect("starchDrop", Assets::getAtlas(), "mStarch", 30, 300, 262, true);
     addWhisk();
 }
 

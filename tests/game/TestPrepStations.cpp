@@ -123,6 +123,8 @@ TEST_F(PrepStations, DoughItemsComeOneByOneAndTakeTheirTaps) {
             ASSERT_TRUE(p.waitUntil([&] { return sounds(item.sound) == 1; }, 1));
             EXPECT_NEAR(soundTimes(item.sound).back() - tapped, 0.4, 0.03);
         }
+        waitUntil(tapped + 0.9);
+        h.screenshot(std::string("prep_dough_") + item.name + ".png");
         if (std::string(item.name) == "wheat") {
             eng::DisplayObject& flour = part(kDough, "bowlObj/wheat");
             waitUntil(tapped + 1.35);
@@ -376,7 +378,7 @@ TEST_F(PrepStations, MeatBatterPoursThenStirsAndKeepsTheWhisk) {
         EXPECT_NEAR(soundTimes(pour.sound).back() - t, 0.4, 0.03);
         waitUntil(t + 0.55);
         EXPECT_NEAR(item.rotation, pour.degrees * kPi / 180, 1e-3);
-        if (std::string(pour.item) == "saltBottle") h.screenshot("prep_meat_pour.png");
+        h.screenshot(std::string("prep_meat_") + pour.item + ".png");
         waitUntil(t + 2.15);
         EXPECT_TRUE(stream.visible);
         EXPECT_LT(stream.alpha, 0.6);
