@@ -11,7 +11,7 @@
 
 namespace {
 
-lumo::DrawTest& canvas(int mode) {
+lumo::DrawTest& canvas(int mode, int brush = 0) {
     static bool ready = [] {
         if (!std::getenv("LUMO_DATA_DIR")) {
             std::error_code ec;
@@ -23,20 +23,23 @@ lumo::DrawTest& canvas(int mode) {
     (void)ready;
     static lumo::DrawTest drawTest;
     drawTest.init(mode);
-    drawTest.setBrush(3);  // a 24-pixel dot
+    drawTest.setBrush(brush);
     return drawTest;
 }
 
 void BM_PenStamp(benchmark::State& state) {
-    auto& c = canvas(lumo::DrawTest::PEN);
+    auto& c = canvas(lumo::DrawTest::PEN, static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
         c.stamp(20 + i % 440, 20 + (i / 440) % 760);
         ++i;
     }
-    state.counters["brush_px"] = c.brush().width();
+    int painting = 0;
+    for (uint32_t p : c.brush().pixels()) painting += (p >> 24) != 0;
+    state.counters["brush_side"] = c.brush().width();
+    state.counters["painting_px"] = painting;
 }
-BENCHMARK(BM_PenStamp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenStamp)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_EraserStamp(benchmark::State& state) {
     auto& c = canvas(lumo::DrawTest::ERASER);
@@ -49,8 +52,9 @@ void BM_EraserStamp(benchmark::State& state) {
 BENCHMARK(BM_EraserStamp)->Unit(benchmark::kMicrosecond);
 
 // A finger sampled 1,000 times in one frame along a wavy path over the canvas, 2 pixels apart.
+// Argument: the brush shape (0 the first pen, a 6-pixel dot; 3 a 24-pixel dot).
 void BM_StrokeFrame1000(benchmark::State& state) {
-    auto& c = canvas(lumo::DrawTest::PEN);
+    auto& c = canvas(lumo::DrawTest::PEN, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         int px = 40, py = 400;
         for (int s = 1; s <= 1000; ++s) {
@@ -63,7 +67,7 @@ void BM_StrokeFrame1000(benchmark::State& state) {
         benchmark::DoNotOptimize(c.canvasData().pixels().data());
     }
 }
-BENCHMARK(BM_StrokeFrame1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeFrame1000)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

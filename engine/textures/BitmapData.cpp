@@ -34,10 +34,15 @@ struct Span {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// Nearest whole pixel; whole values, the usual case of block copies, skip the library call.
+int roundToInt(float v) {
+    const int whole = static_cast<int>(v);
+    return static_cast<float>(whole) == v ? whole : static_cast<int>(std::lround(v));
+}
+
 Span pixelSpan(const Rectangle& r) {
-    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-            static_cast<int>(std::lround(r.x + r.width)),
-            static_cast<int>(std::lround(r.y + r.height))};
+    return {roundToInt(r.x), roundToInt(r.y), roundToInt(r.x + r.width),
+            roundToInt(r.y + r.height)};
 }
 
 Span clampSpan(Span s, int width, int height) {
@@ -55,10 +60,8 @@ Block clipBlock(const Rectangle& sourceRect, Point destPoint, int srcW, int srcH
     Span src = clampSpan(pixelSpan(sourceRect), srcW, srcH);
     if (src.empty()) return {src, {0, 0, 0, 0}, 0, 0};
     // Parts of the source rectangle cut off at the source's edges shift the destination too.
-    int dx = static_cast<int>(std::lround(destPoint.x)) +
-             (src.x0 - static_cast<int>(std::lround(sourceRect.x)));
-    int dy = static_cast<int>(std::lround(destPoint.y)) +
-             (src.y0 - static_cast<int>(std::lround(sourceRect.y)));
+    int dx = roundToInt(destPoint.x) + (src.x0 - roundToInt(sourceRect.x));
+    int dy = roundToInt(destPoint.y) + (src.y0 - roundToInt(sourceRect.y));
     return {src, clampSpan({dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, dstW, dstH),
             dx, dy};
 }
@@ -70,14 +73,30 @@ uint32_t blendOver(uint32_t src, uint32_t dst, uint32_t srcAlphaScale = 255) {
     if (sa == 0) return dst;
     if (sa == 255) return (src & 0x00FFFFFFu) | kOpaque;
     uint32_t da = dst >> 24;
+    // Over nothing the source stands as it is; over an opaque pixel the weights share the
+    // divisor 65025, a constant (2t + 255) / 510 rounds exactly as the general form.
+    if (da == 0) return (src & 0x00FFFFFFu) | (sa << 24);
+    if (da == 255) {
+        auto over = [&](uint32_t shift) {
+            uint32_t t = ((src >> shift) & 0xFF) * sa + ((dst >> shift) & 0xFF) * (255 - sa);
+            return ((2 * t + 255) / 510) << shift;
+        };
+        return kOpaque | over(16) | over(8) | over(0);
+    }
     // Weights in 1/65025: source sa*255, destination da*(255-sa).
     uint32_t ws = sa * 255;
     uint32_t wd = da * (255 - sa);
     uint32_t wsum = ws + wd;
     uint32_t outA = (wsum + 127) / 255;
+    // One reciprocal for the three channels; the estimate is corrected to the exact quotient.
+    const float inverse = 1.0f / static_cast<float>(wsum);
     auto mix = [&](uint32_t shift) {
         uint32_t sc = (src >> shift) & 0xFF, dc = (dst >> shift) & 0xFF;
-        return ((sc * ws + dc * wd + wsum / 2) / wsum) << shift;
+        const uint32_t num = sc * ws + dc * wd + wsum / 2;
+        uint32_t q = static_cast<uint32_t>(static_cast<float>(num) * inverse);
+        if (q * wsum > num) --q;
+        if ((q + 1) * wsum <= num) ++q;
+        return q << shift;
     };
     return (outA << 24) | mix(16) | mix(8) | mix(0);
 }
@@ -251,15 +270,24 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         snapshot = _pixels;
         from = &snapshot;
     }
+    const uint32_t sourceOpaque = source._transparent ? 0 : kOpaque;
+    const uint32_t destOpaque = _transparent ? 0 : kOpaque;
+    const int n = dst.x1 - dst.x0;
     for (int y = dst.y0; y < dst.y1; ++y) {
-        int sy = src.y0 + (y - dy);
-        for (int x = dst.x0; x < dst.x1; ++x) {
-            int sx = src.x0 + (x - dx);
-            uint32_t s = (*from)[static_cast<size_t>(sy) * source._width + sx];
-            uint32_t& d = _pixels[static_cast<size_t>(y) * _width + x];
-            if (!source._transparent) s |= kOpaque;
-            d = mergeAlpha ? blendOver(s, d) : s;
-            if (!_transparent) d |= kOpaque;
+        const int sy = src.y0 + (y - dy);
+        const uint32_t* s =
+            from->data() + static_cast<size_t>(sy) * source._width + (src.x0 + (dst.x0 - dx));
+        uint32_t* d = _pixels.data() + static_cast<size_t>(y) * _width + dst.x0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t p = s[i] | sourceOpaque;
+            if (!mergeAlpha) {
+                d[i] = p | destOpaque;
+                continue;
+            }
+            // Most pixels of a stamp are empty or solid: only the edges need the full blend.
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;
+            d[i] = (a == 255 ? p : blendOver(p, d[i])) | destOpaque;
         }
     }
     touch();

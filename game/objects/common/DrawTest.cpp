@@ -1,5 +1,6 @@
 #include "game/objects/common/DrawTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,7 @@ void DrawTest::setSticker(int index) {
 void DrawTest::makeBrush() {
     _shapeData = eng::BitmapData();
     _rect = {};
+    _paintRect = {};
     const std::string region =
         _type == STICKER ? regionName("stickerObj", _sticker) : regionName("penObj", _pen);
     auto it = _imageDic.find(region);
@@ -123,6 +125,20 @@ void DrawTest::makeBrush() {
     brush.touch();
     _shapeData = std::move(brush);
     _rect = {0, 0, static_cast<float>(_shapeData.width()), static_cast<float>(_shapeData.height())};
+    // A stamp copies only the part of the brush that paints: the shapes sit in roomy regions.
+    int x0 = _shapeData.width(), y0 = _shapeData.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < _shapeData.height(); ++y)
+        for (int x = 0; x < _shapeData.width(); ++x)
+            if (_shapeData.getPixel32(x, y) >> 24) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    _paintRect =
+        x1 < 0 ? eng::Rectangle{}
+               : eng::Rectangle{static_cast<float>(x0), static_cast<float>(y0),
+                                static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
 }
 
 void DrawTest::stamp(int x, int y) {
@@ -132,10 +148,10 @@ void DrawTest::stamp(int x, int y) {
                           0);
         return;
     }
-    if (_shapeData.empty()) return;
-    _canvas->copyPixels(_shapeData, _rect,
-                        {static_cast<float>(x - _shapeData.width() / 2),
-                         static_cast<float>(y - _shapeData.height() / 2)},
+    if (_paintRect.isEmpty()) return;
+    _canvas->copyPixels(_shapeData, _paintRect,
+                        {static_cast<float>(x - _shapeData.width() / 2) + _paintRect.x,
+                         static_cast<float>(y - _shapeData.height() / 2) + _paintRect.y},
                         true);
 }
 

@@ -65,6 +65,7 @@ class DrawTest : public eng::Sprite {
     eng::Quad* hitzone = nullptr;
     eng::BitmapData _shapeData;
     eng::Rectangle _rect;
+    eng::Rectangle _paintRect;  // the brush's painting pixels within _rect
     eng::Rectangle _rect2;
     int _EOffset = ERASER_RADIUS;
     std::shared_ptr<eng::BitmapData> _imageBitmap;
