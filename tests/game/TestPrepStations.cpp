@@ -10,6 +10,8 @@
 #include "PrepPlayer.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Sprite.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Runtime.h"
 #include "game/Game.h"
 #include "game/screens/InGame.h"
 
@@ -167,6 +169,38 @@ TEST_F(PrepStations, DoughItemsComeOneByOneAndTakeTheirTaps) {
     for (const char* content : {"wheat", "water", "egg1", "egg2", "oil"})
         EXPECT_TRUE(part(kDough, std::string("bowlObj/") + content).visible) << content;
     h.screenshot("prep_dough_items.png");
+}
+
+// With a hardware renderer the flour pour puffs dust for 2 s from 0.4 s after the tap; the flour
+// still reaches the bowl at 1.4 s.
+class PrepStationsOnHardware : public PrepStations {
+  protected:
+    void SetUp() override {
+        // Before the cooking screen is built, which reads the driver once.
+        eng::Runtime::shared().setGpuInfo("Acme", "Acme Mobile GPU", "OpenGL ES 3.2");
+        PrepStations::SetUp();
+    }
+};
+
+TEST_F(PrepStationsOnHardware, FlourPourPuffsDust) {
+    enter(0, 3);
+    auto* dust = dynamic_cast<eng::ParticleSystem*>(&part(kDough, "ps"));
+    ASSERT_TRUE(dust);
+    eng::DisplayObject& bag = part(kDough, "wheat");
+    ASSERT_TRUE(p.waitUntil([&] { return bag.touchable && p.reachable(bag, {75, 100}); }));
+    EXPECT_FALSE(dust->isEmitting());
+    p.tap(bag);
+    const double tapped = soundTimes("SOUND_CLICK").back();
+    waitUntil(tapped + 0.35);
+    EXPECT_FALSE(dust->isEmitting());
+    waitUntil(tapped + 0.9);
+    EXPECT_TRUE(dust->isEmitting());
+    EXPECT_GT(dust->numParticles(), 0);
+    h.screenshot("prep_dough_flour_dust.png");
+    waitUntil(tapped + 1.45);
+    EXPECT_TRUE(part(kDough, "bowlObj/wheat").visible);
+    waitUntil(tapped + 2.45);
+    EXPECT_FALSE(dust->isEmitting());
 }
 
 // Every moved event with the hot spot over any bowl picture's rectangle counts once, whatever its
