@@ -1,13 +1,18 @@
 #pragma once
 
-#include "game/objects/DishStandIn.h"
+#include "game/objects/FinishedDish.h"
 
 namespace lumo {
 
-// The finished Tangsuyuk, a stand-in until the dish is drawn.
-class TangsooObj : public DishStandIn {
+// The finished tangsuyuk: fried pork on a platter; "deco7" chooses the platter design and "deco8"
+// sprinkles sesame; every bite crunches.
+class TangsooObj : public FinishedDish {
   public:
     explicit TangsooObj(InGame& game);
+
+  private:
+    bool applyDeco(const std::string& name, int index) override;
+    void biteSound() override;
 };
 
 }  // namespace lumo

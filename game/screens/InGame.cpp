@@ -284,7 +284,7 @@ void InGame::showDecoMenu() {
 
 void InGame::gotoEnding() {
     _ending->init(_kind);
-    DishStandIn* dish = _kind == 0 ? static_cast<DishStandIn*>(_jajang) : _tangsoo;
+    FinishedDish* dish = _kind == 0 ? static_cast<FinishedDish*>(_jajang) : _tangsoo;
     dish->destroy();
     dish->setMoveEvent();
 }

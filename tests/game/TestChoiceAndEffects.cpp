@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "DishPlayer.h"
 #include "GameHarness.h"
+#include "StationPlayer.h"
 #include "StovePlayer.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "game/Assets.h"
 #include "game/Game.h"
+#include "game/objects/FinishedDish.h"
 #include "game/objects/LumoObj.h"
 #include "game/objects/TangsooObj.h"
 #include "game/screens/InGame.h"
@@ -77,25 +80,26 @@ TEST_F(Cooking, TwoPanelsTouchedAtOnceCountOnce) {
 }
 
 // Scene 9: the decoration strip stays armed while the clear of the next button plays, and the
-// sauce button is up during the scene fade; neither may react then.
+// ladle's place is covered during the scene fade; neither may react then.
 TEST_F(Cooking, ClearEffectAndSceneFadeTakeTheTouches) {
     choose(0);
-    game().moveScene(9);     // the road to 9 is walked in the scene-flow tests
-    h.tapOn("jajangSauce");  // inside the 0.3 s fade
+    game().moveScene(9);  // the road to 9 is walked in the scene-flow tests
+    h.wait(0.2);
+    h.tap(lumo::FinishedDish::LADLE_X, lumo::FinishedDish::LADLE_Y);  // inside the 0.3 s fade
     h.wait(0.4);
     EXPECT_FALSE(h.shown("decoMenu"));
-    h.tapOn("jajangSauce");
-    h.wait(0.4);
-    ASSERT_TRUE(h.shown("nextBtn"));
-    h.tapOn("noodleIcon1");
+    StationPlayer p(h);
+    DishPlayer dp(p);
+    ASSERT_TRUE(dp.pourSauce());
+    lumo::FinishedDish& dish = dp.dish();
+    dp.tapCategory(1);
     ASSERT_EQ(h.game()->inGame()->cScene(), 9);
-    auto& dish = *static_cast<lumo::DishStandIn*>(h.find("jajang"));
-    ASSERT_EQ(dish.decorations().size(), 1u);  // the strip works outside the effect
+    ASSERT_EQ(dish.toppingCount(), 1u);  // the strip works outside the effect
     h.tapOn("nextBtn");
     for (double at : {0.35, 1.0, 1.6}) {
         waitUntil(h.traceOf("clearScene").back()["t"].get<double>() + at);
-        h.tapOn("noodleIcon2");
-        EXPECT_EQ(dish.decorations().size(), 1u) << "touch at " << at << " s reached the strip";
+        h.tapOn("decoIcon2");
+        EXPECT_EQ(dish.toppingCount(), 1u) << "touch at " << at << " s reached the strip";
     }
     h.wait(1.0);
     EXPECT_EQ(game().cScene(), 10);
@@ -245,18 +249,23 @@ TEST_F(Cooking, ClearEffectPlaysTheSameEveryTime) {
 TEST_F(Cooking, DecorationsByCategory) {
     choose(1);
     game().moveScene(15);
-    h.wait(0.4);
-    h.tapOn("tangsooSauce");
-    h.wait(0.4);
-    auto& dish = *static_cast<lumo::DishStandIn*>(h.find("tangsoo"));
-    h.tapOn("porkIcon8");  // straight onto the dish
+    StationPlayer p(h);
+    DishPlayer dp(p);
+    ASSERT_TRUE(dp.pourSauce());
+    dp.tapCategory(8);  // straight onto the dish
     EXPECT_FALSE(h.shown("displayObj"));
-    h.tapOn("porkIcon7");  // the platter picker
+    EXPECT_EQ(h.findAll("sesame0000").size(), 1u);
+    dp.tapCategory(7);  // the platter picker
     EXPECT_TRUE(h.shown("displayObj"));
-    h.tapOn("item1");
+    ASSERT_TRUE(dp.pick(1));
     EXPECT_FALSE(h.shown("displayObj"));
-    using Deco = std::pair<std::string, int>;
-    EXPECT_EQ(dish.decorations(), (std::vector<Deco>{{"deco8", 0}, {"deco7", 1}}));
+    auto design = [&](const char* dish) {
+        return static_cast<eng::MovieClip*>(
+                   static_cast<eng::Sprite*>(h.find(dish))->getChildByName("dishT"))
+            ->currentFrame();
+    };
+    EXPECT_EQ(design("tangsoo"), 1);
+    EXPECT_EQ(design("jajang"), 0);
 }
 
 TEST_F(Cooking, FortunesAreShuffledAnewEachTime) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DishPlayer.h"
 #include "GameHarness.h"
 #include "PrepPlayer.h"
 #include "StationPlayer.h"
@@ -53,9 +54,10 @@ void finishStation(GameHarness& h) {
         ASSERT_TRUE(player.play([&] { return h.traceOf("clearScene").size() > clears; }))
             << "the stove of scene " << scene << " stalled";
     } else if (scene == 9 || scene == 15) {
-        h.tapOn(scene == 9 ? "jajangSauce" : "tangsooSauce");
-        h.wait(0.4);
-        h.tapOn("nextBtn");
+        StationPlayer player(h);
+        DishPlayer dish(player);
+        ASSERT_TRUE(dish.pourSauce()) << "the sauce of scene " << scene << " was not poured";
+        dish.next();
     } else {
         // The preparation stations of scenes 3, 4, 5 and 12.
         PrepPlayer player(h);
