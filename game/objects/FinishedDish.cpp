@@ -60,18 +60,20 @@ FinishedDish::FinishedDish(InGame& game, Look look) : _inGame(game), _ladleFrame
     fr->touchable = false;
     front = addChild(std::move(fr));
 
-    addChild(picture(deco, "decoEtc00000", "decoEtc0", false));
-    addChild(picture(deco, "decoEtc10000", "decoEtc1", false));
+    // Beside the dish on the table, clear of the ending screen's buttons.
+    addChild(picture(deco, "decoEtc00000", "decoEtc0", false))->setPosition(6, 462);
+    addChild(picture(deco, "decoEtc10000", "decoEtc1", false))->setPosition(128, 470);
 
     auto c = std::make_unique<eng::MovieClip>(Assets::frames(deco, "decoCookie"));
     c->name = "cookie";
     c->loop = false;
     c->pause();
+    c->setPosition(362, 462);
     cookie = addChild(std::move(c));
 
     auto arrow = picture(Assets::getAtlas2(), "touchArrow0000", "touchArrow", false);
     arrow->alignPivotCenter();
-    arrow->setPosition(240, 330);
+    arrow->setPosition(240, 300);
     arrow->visible = false;
     touchArrow = addChild(std::move(arrow));
 

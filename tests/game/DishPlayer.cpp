@@ -41,14 +41,25 @@ void DishPlayer::tapCategory(int category) {
     for (int guard = 0; guard < 20; ++guard) {
         const eng::Rectangle b = *_h.bounds(icon);
         if (b.x >= STRIP_LEFT && b.x + b.width <= STRIP_RIGHT) {
-            // Let a glide settle before the tap, or the tap lands on a moving icon.
-            _h.wait(1.5);
+            _h.wait(0.1);
             const eng::Rectangle now = *_h.bounds(icon);
             _h.tap(now.x + now.width / 2, now.y + now.height / 2);
             return;
         }
-        swipeStrip(b.x < STRIP_LEFT ? 120 : -120);
-        _h.wait(1.0);
+        // Drags it into view, then holds still so that the strip does not glide on.
+        const float dx = b.x < STRIP_LEFT ? STRIP_LEFT + 5 - b.x : STRIP_RIGHT - 5 - b.x - b.width;
+        float x = 240;
+        while (x < 460 && _p.underFinger({x, STRIP_Y}).rfind("decoIcon", 0) != 0) x += 10;
+        if (x + dx < 0 || x + dx > 480) x = dx < 0 ? 470 : 10;
+        _h.down(1, x, STRIP_Y);
+        _h.frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            _h.move(1, x + dx * static_cast<float>(i) / 10, STRIP_Y);
+            _h.frames(1);
+        }
+        _h.frames(2);
+        _h.up(1, x + dx, STRIP_Y);
+        _h.frames(1);
     }
     throw std::runtime_error("could not bring " + icon + " into view");
 }
@@ -56,16 +67,12 @@ void DishPlayer::tapCategory(int category) {
 bool DishPlayer::pick(int index) {
     if (!_h.shown("displayObj")) return false;
     _h.wait(0.35);  // the items grow in
-    for (eng::DisplayObject* item : _h.findAll(std::to_string(index))) {
-        bool shown = true;
-        for (const eng::DisplayObject* o = item; o; o = o->parent()) shown = shown && o->visible;
-        if (!shown) continue;
-        const eng::Rectangle b = item->getBounds(nullptr);
-        _h.tap(b.x + b.width / 2, b.y + b.height / 2);
-        _h.wait(0.3);
-        return true;
-    }
-    return false;
+    eng::DisplayObject* item = _h.find(std::to_string(index));
+    if (!item || !GameHarness::isShown(*item)) return false;
+    const eng::Rectangle b = item->getBounds(nullptr);
+    _h.tap(b.x + b.width / 2, b.y + b.height / 2);
+    _h.wait(0.3);
+    return true;
 }
 
 void DishPlayer::decorateEverything(int index) {

@@ -152,6 +152,8 @@ std::vector<eng::DisplayObject*> GameHarness::findAll(const std::string& name) c
 
 eng::DisplayObject* GameHarness::find(const std::string& name) const {
     auto all = findAll(name);
+    for (auto* obj : all)
+        if (isShown(*obj)) return obj;
     return all.empty() ? nullptr : all.front();
 }
 
@@ -161,12 +163,15 @@ std::optional<eng::Rectangle> GameHarness::bounds(const std::string& name) const
     return obj->getBounds(nullptr);
 }
 
+bool GameHarness::isShown(const eng::DisplayObject& obj) {
+    for (const eng::DisplayObject* o = &obj; o; o = o->parent())
+        if (!o->visible) return false;
+    return true;
+}
+
 bool GameHarness::shown(const std::string& name) const {
-    for (auto* obj : findAll(name)) {
-        bool visible = true;
-        for (const eng::DisplayObject* o = obj; o; o = o->parent()) visible = visible && o->visible;
-        if (visible) return true;
-    }
+    for (auto* obj : findAll(name))
+        if (isShown(*obj)) return true;
     return false;
 }
 

@@ -61,13 +61,15 @@ class GameHarness {
     void activate();
 
     // --- what is on screen ---
-    // The first object with this name on the GPU stage (depth first), or nullptr.
+    // The first shown object with this name on the GPU stage (depth first), else the first
+    // hidden one, or nullptr: several screens may hold a picture of the same name.
     eng::DisplayObject* find(const std::string& name) const;
     std::vector<eng::DisplayObject*> findAll(const std::string& name) const;
     // Global bounds; nullopt when absent.
     std::optional<eng::Rectangle> bounds(const std::string& name) const;
     // Visible with every parent.
     bool shown(const std::string& name) const;
+    static bool isShown(const eng::DisplayObject& obj);
     // Taps the centre of a named object (it must be on screen).
     void tapOn(const std::string& name, int id = 1);
     // Both layers as the window shows them.
