@@ -4,9 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
+#include "engine/sound/Audio.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundChannel.h"
+#include "tools/sound-synth/Loudness.h"
+#include "tools/sound-synth/OggFile.h"
 #include "tools/sound-synth/RecipeError.h"
 #include "tools/sound-synth/RecipeParser.h"
 #include "tools/sound-synth/Synth.h"
@@ -15,6 +23,7 @@
 namespace {
 
 using synth::Audio;
+using synth::Loudness;
 using synth::RecipeParser;
 using synth::Synth;
 
@@ -66,11 +75,60 @@ TEST(SoundSynth, RendersTheSameSamplesEveryTimeAndTheSeedChangesThem) {
     EXPECT_EQ(first.frames(), static_cast<std::size_t>(0.4 * 44100));  // last repeat ends at 0.4 s
 }
 
-TEST(SoundSynth, LoudLayersAreScaledToThePeakTarget) {
-    Audio a = renderText(
-        "layer wave=square freq=100 len=0.2 gain=9\n"
-        "layer wave=square freq=150 len=0.2 gain=9\n");
-    EXPECT_NEAR(pcmPeak(a), std::lround(32767 * std::pow(10.0, -1.5 / 20)), 2);
+TEST(SoundSynth, LoudnessWeighsLevelLengthAndChannels) {
+    Audio tone = renderText("layer wave=sine freq=1000 len=1\n");
+    Audio quieter = tone;
+    for (float& s : quieter.samples) s *= 0.1f;
+    EXPECT_NEAR(Loudness::measure(tone) - Loudness::measure(quieter), 20, 0.01);
+    Audio stereo = tone;
+    stereo.channels = 2;
+    stereo.samples.clear();
+    for (float s : tone.samples) stereo.samples.insert(stereo.samples.end(), {s, s});
+    EXPECT_NEAR(Loudness::measure(stereo) - Loudness::measure(tone), 3.01, 0.01);
+    // A short burst counts over its own length, not diluted by a window of silence.
+    Audio burst = tone;
+    burst.samples.resize(tone.samples.size() / 5);
+    EXPECT_NEAR(Loudness::measure(burst), Loudness::measure(tone), 0.1);
+    Audio silent;
+    silent.samples.assign(4410, 0.0f);
+    EXPECT_EQ(Loudness::measure(silent), Loudness::kSilence);
+}
+
+TEST(SoundSynth, EachKindPlaysAtItsTargetLoudnessUnderThePeakCeiling) {
+    struct Case {
+        const char* text;
+        double target;
+    };
+    const Case cases[] = {
+        {"layer wave=sine freq=220 len=1 gain=0.01\n", -15},        // a quiet tone is raised
+        {"layer wave=square freq=100 len=0.2 gain=9\n", -15},       // a loud one lowered
+        {"layer wave=white len=0.01 decay=0.002 gain=0.1\n", -15},  // a tock all transient
+        {"kind interface\nlayer wave=sine len=0.3\n", -17},
+        {"kind ambience\nlevel -2\nlayer wave=pink len=1\n", -23},
+        {"loop\ninst p wave=triangle\nplay p C4:1 E4:1\n", -20},  // a loop is music
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Audio a = renderText(c.text);
+        EXPECT_NEAR(Loudness::measure(a), c.target, 0.3);
+        EXPECT_LE(Loudness::peakDb(a), -1.5 + 1e-3);
+    }
+}
+
+TEST(SoundSynth, CrackleIsPopsNotFlatNoise) {
+    // Crest factor over 10 ms blocks: flat noise is even, crackle mostly quiet between pops.
+    auto spread = [](const Audio& a) {
+        std::vector<double> blocks;
+        for (std::size_t at = 0; at + 441 <= a.samples.size(); at += 441) {
+            double sum = 0;
+            for (std::size_t i = at; i < at + 441; ++i) sum += a.samples[i] * a.samples[i];
+            blocks.push_back(sum);
+        }
+        std::sort(blocks.begin(), blocks.end());
+        return blocks[blocks.size() * 9 / 10] / std::max(1e-12, blocks[blocks.size() / 2]);
+    };
+    EXPECT_LT(spread(renderText("layer wave=white len=1\n")), 2);
+    EXPECT_GT(spread(renderText("layer wave=crackle density=40 len=1\n")), 20);
 }
 
 TEST(SoundSynth, RefusesAbsurdLengths) {
@@ -89,9 +147,10 @@ TEST(SoundSynth, LoopWrapsItsTailIntoTheStartWithoutAClick) {
     EXPECT_LT(seamStep(a), 2 * largestStep(a, 0, a.frames()) + 1e-3);
 }
 
-TEST(SoundSynth, EveryRecipeRendersWithinItsLengthAndUnderMinusOneDbfs) {
+TEST(SoundSynth, EveryRecipeRendersWithinItsLengthAtItsLoudnessAndUnderMinusOneDbfs) {
     const int limit = static_cast<int>(32767 * std::pow(10.0, -1.0 / 20));
     int count = 0;
+    std::map<std::string, double> loudness;
     for (const auto& entry : std::filesystem::directory_iterator(soundDir())) {
         if (entry.path().extension() != ".snd") continue;
         const std::string name = entry.path().stem().string();
@@ -100,9 +159,10 @@ TEST(SoundSynth, EveryRecipeRendersWithinItsLengthAndUnderMinusOneDbfs) {
         Audio a = Synth::render(recipe);
         ++count;
         EXPECT_LT(pcmPeak(a), limit);
+        loudness[name] = Loudness::measure(a);
+        EXPECT_NEAR(loudness[name], recipe.targetDb(), 0.5);
         double seconds = double(a.frames()) / a.rate;
-        bool interface =
-            name == "SOUND_CLICK" || name == "csound0" || name == "csound1" || name == "csound2";
+        bool interface = recipe.soundKind() == synth::SoundKind::Interface;
         if (name.starts_with("music")) {
             EXPECT_TRUE(recipe.loop);
             EXPECT_GE(seconds, 30);
@@ -120,6 +180,11 @@ TEST(SoundSynth, EveryRecipeRendersWithinItsLengthAndUnderMinusOneDbfs) {
         }
     }
     EXPECT_GT(count, 0) << "no recipes in " << soundDir();
+    // The sounds heard most are comfortable but never the quietest of the game.
+    double quietest = 0;
+    for (const auto& [name, db] : loudness) quietest = std::min(quietest, db);
+    for (const char* frequent : {"SOUND_DOMA_KNIFE", "SOUND_CLICK", "csound1"})
+        EXPECT_GT(loudness[frequent], quietest + 2) << frequent;
 }
 
 TEST(SoundSynth, ParseErrorNamesTheLine) {
@@ -136,6 +201,8 @@ TEST(SoundSynth, ParseErrorNamesTheLine) {
         {"tempo 100\nplay piano C4:1\n", 2, "unknown instrument"},
         {"inst p wave=sine\nplay p C4:1 H4:1\n", 2, "not a note"},
         {"peak -0.5\nlayer len=0.1\n", 1, "under -1"},
+        {"layer len=0.1\nkind loud\n", 2, "kind is"},
+        {"level 10\nlayer len=0.1\n", 1, "level is"},
         {"channels 3\n", 1, "channels"},
         {"layer len=0.1\nseed 1e12\n", 2, "seed"},
         {"rate 1e12\n", 1, "rate"},
@@ -197,3 +264,63 @@ TEST(SoundSynth, WavHeaderDescribesTheSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+class StreamedMusic : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(eng::Audio::shared().open());
+        eng::Audio::shared().update(0);
+    }
+    void TearDown() override {
+        eng::Audio::shared().setClockDriven(false);
+        eng::Audio::shared().close();
+    }
+};
+
+}  // namespace
+
+TEST_F(StreamedMusic, OggFromTheSynthStreamsForItsLengthAndAReplacedStreamEnds) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumo_ogg_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    Audio tune = renderText("loop\ntempo 120\ninst p wave=triangle\nplay p C4:1 E4:1 G4:2\n");
+    synth::OggFile::write(tune, (dir / "tune.ogg").string());
+    EXPECT_LT(fs::file_size(dir / "tune.ogg"), synth::WavFile::encode(tune).size() / 5);
+    // Decoded whole, it is the same music at the same loudness.
+    auto whole = eng::Sound::fromFile((dir / "tune.ogg").string());
+    ASSERT_TRUE(whole);
+    EXPECT_NEAR(whole->length(), 2.0, 0.01);
+
+    auto first = eng::Sound::streamFromFile((dir / "tune.ogg").string(), "music0");
+    auto second = eng::Sound::streamFromFile((dir / "tune.ogg").string(), "music1");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(first->length(), 2.0, 0.01);
+    EXPECT_EQ(first->chunk(), nullptr);  // nothing decoded up front
+
+    eng::Audio::shared().setClockDriven(true);
+    int ends = 0;
+    auto playing = first->play(0.5, 2, 0.8f);
+    playing->onComplete([&] { ++ends; });
+    eng::Audio::shared().update(2.9);
+    EXPECT_TRUE(playing->playing());
+    EXPECT_NEAR(playing->position(), 0.5 + 2.9 - 1.5, 1e-6);  // second pass, 1.4 s in
+    eng::Audio::shared().update(3.0);
+    EXPECT_EQ(ends, 1);
+
+    // Out of clock, a stream that another one replaced has ended; stopping it stops nothing else.
+    eng::Audio::shared().setClockDriven(false);
+    auto a = first->play(0, 99999);
+    auto b = second->play(0, 99999);
+    eng::Audio::shared().update(3.1);
+    EXPECT_FALSE(a->playing());
+    EXPECT_TRUE(b->playing());
+    a->stop();
+    EXPECT_TRUE(b->playing());
+    b->stop();
+    eng::Audio::shared().update(3.2);
+    EXPECT_FALSE(b->playing());
+    fs::remove_all(dir);
+}

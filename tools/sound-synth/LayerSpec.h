@@ -2,7 +2,7 @@
 
 namespace synth {
 
-enum class Wave { Sine, Square, Saw, Triangle, White, Pink, Brown, Dust };
+enum class Wave { Sine, Square, Saw, Triangle, White, Pink, Brown, Dust, Crackle };
 enum class FilterKind { None, LowPass, HighPass, BandPass };
 enum class Glide { Exponential, Linear };
 
@@ -35,7 +35,7 @@ struct LayerSpec {
     double vibRate = 0, vibDepth = 0;  // depth in semitones
     double tremRate = 0, tremDepth = 0;
     double fmRatio = 0, fmIndex = 0, fmDecay = 0;
-    double density = 200;  // impulses per second of dust
+    double density = 200;  // impulses per second of dust, pops per second of crackle
 
     int repeat = 1;
     double every = 0.1;

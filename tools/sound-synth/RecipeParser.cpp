@@ -57,7 +57,8 @@ Wave waveNamed(std::string_view v, const LineReader& r) {
     static const std::unordered_map<std::string_view, Wave> waves = {
         {"sine", Wave::Sine},         {"square", Wave::Square}, {"saw", Wave::Saw},
         {"triangle", Wave::Triangle}, {"noise", Wave::White},   {"white", Wave::White},
-        {"pink", Wave::Pink},         {"brown", Wave::Brown},   {"dust", Wave::Dust}};
+        {"pink", Wave::Pink},         {"brown", Wave::Brown},   {"dust", Wave::Dust},
+        {"crackle", Wave::Crackle}};
     auto it = waves.find(v);
     if (it == waves.end()) r.fail("unknown wave '" + std::string(v) + "'");
     return it->second;
@@ -226,6 +227,12 @@ Recipe RecipeParser::parse(std::string_view text, const std::string& name) {
         } else if (cmd == "peak") {
             recipe.peakDb = r.number(one());
             if (recipe.peakDb > -1) r.fail("peak must stay under -1 dBFS");
+        } else if (cmd == "kind") {
+            recipe.kind = soundKindNamed(one());
+            if (!recipe.kind) r.fail("kind is interface, effect, ambience or music");
+        } else if (cmd == "level") {
+            recipe.levelDb = r.number(one());
+            if (recipe.levelDb < -18 || recipe.levelDb > 6) r.fail("level is -18 to +6 dB");
         } else if (cmd == "tempo") {
             recipe.tempo = r.positive(one());
         } else if (cmd == "loop") {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Loudness.h"
 #include "NoiseSource.h"
 #include "Voice.h"
 
@@ -58,6 +59,45 @@ double echoTail(const EchoSpec& echo) {
     if (echo.delay <= 0) return 0;
     double fb = std::clamp(echo.feedback, 0.01, 0.95);
     return echo.delay * (1 + std::log(0.001) / std::log(fb));
+}
+
+// Above half the ceiling the peaks bend softly towards the ceiling and never reach it.
+float softClip(float x, double ceiling) {
+    const double knee = ceiling / 2, a = std::abs(x);
+    if (a <= knee) return x;
+    const double bent = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+    return static_cast<float>(std::copysign(bent, x));
+}
+
+Audio driven(const Audio& audio, double gainDb, double ceiling) {
+    Audio out = audio;
+    const double scale = std::pow(10.0, gainDb / 20);
+    for (float& s : out.samples) s = softClip(static_cast<float>(s * scale), ceiling);
+    return out;
+}
+
+// Loudness to the kind's target. A sound whose peaks would pass the ceiling there (a knife tock,
+// a crunch: sharp transients over little body) has them rounded off by up to kMostDrive; only
+// beyond that does it play quieter than its kind.
+void levelTo(const Recipe& recipe, Audio& audio) {
+    constexpr double kMostDrive = 12;
+    const double loudness = Loudness::measure(audio);
+    if (loudness <= Loudness::kSilence) return;
+    const double wanted = recipe.targetDb() - loudness;
+    const double clean = recipe.peakDb - Loudness::peakDb(audio);
+    if (wanted <= clean) {
+        const auto scale = static_cast<float>(std::pow(10.0, wanted / 20));
+        for (float& s : audio.samples) s *= scale;
+        return;
+    }
+    // Loudness grows with the drive: halve the interval until the target is met.
+    const double ceiling = std::pow(10.0, recipe.peakDb / 20);
+    double low = clean - 6, high = std::min(wanted + kMostDrive, clean + kMostDrive);
+    for (int i = 0; i < 14; ++i) {
+        double mid = (low + high) / 2;
+        (Loudness::measure(driven(audio, mid, ceiling)) < recipe.targetDb() ? low : high) = mid;
+    }
+    audio = driven(audio, low, ceiling);
 }
 
 }  // namespace
@@ -132,12 +172,7 @@ Audio Synth::render(const Recipe& recipe) {
                     static_cast<float>(k) / static_cast<float>(fade);
     }
 
-    float peak = 0;
-    for (float s : audio.samples) peak = std::max(peak, std::abs(s));
-    if (peak > 0) {
-        auto scale = static_cast<float>(std::pow(10.0, recipe.peakDb / 20) / peak);
-        for (float& s : audio.samples) s *= scale;
-    }
+    levelTo(recipe, audio);
     return audio;
 }
 

@@ -8,7 +8,7 @@
 namespace synth {
 
 // Turns a recipe into normalised samples: layers and sequenced notes are mixed,
-// echoed, wrapped into a seamless loop when asked, and scaled to the peak target.
+// echoed, wrapped into a seamless loop when asked, and set to the loudness of their kind.
 class Synth {
   public:
     // Throws std::runtime_error for a sound longer than ten minutes.

@@ -79,6 +79,7 @@ std::vector<float> Voice::render() const {
     filter.set(s.filter, s.cut, s.q, rate_);
     double phase = 0, modPhase = 0;
     double dustChance = s.density / rate_;
+    double pop = 0, popFall = 0;  // crackle: the ringing pop and its fall per sample
     for (std::size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / rate_;
         double f = frequencyAt(t);
@@ -122,6 +123,16 @@ std::vector<float> Voice::render() const {
                 x = noise.uniform() < dustChance
                         ? (noise.uniform() < 0.5 ? -1 : 1) * (0.4 + 0.6 * noise.uniform())
                         : 0;
+                break;
+            case Wave::Crackle:
+                // Each pop is a burst of noise of its own strength that dies in 0.5 to 4 ms.
+                if (noise.uniform() < dustChance) {
+                    double strength = 0.25 + 0.75 * noise.uniform();
+                    pop = std::max(pop, strength * strength);
+                    popFall = std::exp(-1 / ((0.0005 + 0.0035 * noise.uniform()) * rate_));
+                }
+                x = pop * noise.white();
+                pop *= popFall;
                 break;
         }
         phase += dt;
