@@ -55,10 +55,10 @@ std::map<std::string, EmbeddedAsset> buildTable() {
         std::string n = "csound" + std::to_string(i);
         t[n] = {Kind::Sound, "sound/" + n + ".wav"};
     }
-    for (const char* s : {"msound0",
-                          "music0",
-                          "music1",
-                          "SOUND_CLICK",
+    // Music is Ogg Vorbis (streamed); the rest is WAV.
+    for (const char* s : {"msound0", "music0", "music1"})
+        t[s] = {Kind::Sound, std::string("sound/") + s + ".ogg"};
+    for (const char* s : {"SOUND_CLICK",
                           "SOUND_booook",
                           "SOUND_CHANGE",
                           "SOUND_DOMA_KNIFE",

@@ -50,6 +50,7 @@ bool Audio::open() {
 void Audio::close() {
     if (!_open) return;
     Mix_ChannelFinished(nullptr);
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& channel : _playing) channel->_playing = false;
     _playing.clear();
@@ -67,6 +68,26 @@ void Audio::channelFinished(int channel) {
     if (channel >= 0 && channel < kMaxChannels) shared()._finished[channel].fetch_add(1);
 }
 
+bool Audio::streamIsCurrent(const SoundChannel& channel) const {
+    // Only the newest stream can be playing; the mixer drops the older one when it starts.
+    return channel._streamed && channel._serial == _streamsStarted && Mix_PlayingMusic();
+}
+
+std::shared_ptr<SoundChannel> Audio::startStream(std::shared_ptr<SoundChannel> channel) {
+    Mix_Music* stream = channel->_sound->stream();
+    channel->_segment = std::max(0.0, Mix_MusicDuration(stream) - channel->_offset);
+    if (Mix_PlayMusic(stream, channel->_loops) == 0) {
+        channel->_streamed = true;
+        channel->_serial = ++_streamsStarted;
+        Mix_VolumeMusic(static_cast<int>(std::lround(channel->_volume * MIX_MAX_VOLUME)));
+        if (channel->_offset > 0) Mix_SetMusicPosition(channel->_offset);
+    } else {
+        std::cerr << "[Audio] cannot stream " << channel->name() << ": " << Mix_GetError() << "\n";
+    }
+    _playing.push_back(channel);
+    return channel;
+}
+
 std::shared_ptr<SoundChannel> Audio::start(std::shared_ptr<Sound> sound, double offset, int loops,
                                            float volume) {
     auto channel = std::shared_ptr<SoundChannel>(new SoundChannel());
@@ -80,6 +101,7 @@ std::shared_ptr<SoundChannel> Audio::start(std::shared_ptr<Sound> sound, double 
                           {"offset", channel->_offset},
                           {"loops", channel->_loops},
                           {"volume", channel->_volume}});
+    if (sound->stream()) return startStream(channel);
 
     Mix_Chunk* whole = sound->chunk();
     Uint32 skip = static_cast<Uint32>(channel->_offset * _bytesPerSecond);
@@ -111,7 +133,8 @@ std::shared_ptr<SoundChannel> Audio::start(std::shared_ptr<Sound> sound, double 
 }
 
 bool Audio::hasEnded(const SoundChannel& channel) const {
-    if (channel._channel < 0) return true;
+    if (channel._streamed && !_clockDriven) return !streamIsCurrent(channel);
+    if (channel._channel < 0 && !channel._streamed) return true;
     if (_clockDriven) return _now >= channel._startedAt + channel._segment * channel._loops - 1e-9;
     return _finished[channel._channel].load() >= channel._serial;
 }
@@ -130,6 +153,7 @@ void Audio::update(double now) {
         if (_clockDriven && channel->_channel >= 0 &&
             _finished[channel->_channel].load() < channel->_serial)
             Mix_HaltChannel(channel->_channel);
+        if (_clockDriven && streamIsCurrent(*channel)) Mix_HaltMusic();
         channel->_playing = false;
         Trace::emit("soundEnd", {{"name", channel->name()}});
     }
@@ -143,6 +167,7 @@ void Audio::update(double now) {
 void Audio::stop(SoundChannel& channel) {
     if (!channel._playing) return;
     channel._playing = false;
+    if (streamIsCurrent(channel)) Mix_HaltMusic();
     if (channel._channel >= 0 && _finished[channel._channel].load() < channel._serial)
         Mix_HaltChannel(channel._channel);
     Trace::emit("soundStop", {{"name", channel.name()}});
@@ -152,6 +177,7 @@ void Audio::stop(SoundChannel& channel) {
 void Audio::stopAll() {
     Trace::emit("soundStopAll");
     if (!_open) return;
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& channel : _playing) channel->_playing = false;
     _playing.clear();

@@ -39,6 +39,9 @@ class Audio {
   private:
     friend class Sound;
     friend class SoundChannel;
+    std::shared_ptr<SoundChannel> startStream(std::shared_ptr<SoundChannel> channel);
+    // The playback still owns the music stream (not replaced, not finished).
+    bool streamIsCurrent(const SoundChannel& channel) const;
     Audio() = default;
     std::shared_ptr<SoundChannel> start(std::shared_ptr<Sound> sound, double offset, int loops,
                                         float volume);
@@ -55,6 +58,7 @@ class Audio {
     int _frameBytes = 4;
     std::array<std::atomic<uint64_t>, kMaxChannels> _finished{};  // written on the audio thread
     std::array<uint64_t, kMaxChannels> _started{};
+    uint64_t _streamsStarted = 0;
     std::vector<std::shared_ptr<SoundChannel>> _playing;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -18,7 +19,18 @@ std::shared_ptr<Sound> Sound::fromFile(const std::string& path, const std::strin
         return nullptr;
     }
     std::string label = name.empty() ? std::filesystem::path(path).stem().string() : name;
-    return std::shared_ptr<Sound>(new Sound(chunk, std::move(label)));
+    return std::shared_ptr<Sound>(new Sound(chunk, nullptr, std::move(label)));
+}
+
+std::shared_ptr<Sound> Sound::streamFromFile(const std::string& path, const std::string& name) {
+    if (!Audio::shared().open()) return nullptr;
+    Mix_Music* stream = Mix_LoadMUS(path.c_str());
+    if (!stream) {
+        std::cerr << "[Sound] cannot stream " << path << ": " << Mix_GetError() << "\n";
+        return nullptr;
+    }
+    std::string label = name.empty() ? std::filesystem::path(path).stem().string() : name;
+    return std::shared_ptr<Sound>(new Sound(nullptr, stream, std::move(label)));
 }
 
 std::shared_ptr<Sound> Sound::fromMemory(const std::vector<uint8_t>& bytes,
@@ -30,14 +42,16 @@ std::shared_ptr<Sound> Sound::fromMemory(const std::vector<uint8_t>& bytes,
         std::cerr << "[Sound] cannot decode " << name << ": " << Mix_GetError() << "\n";
         return nullptr;
     }
-    return std::shared_ptr<Sound>(new Sound(chunk, name));
+    return std::shared_ptr<Sound>(new Sound(chunk, nullptr, name));
 }
 
 Sound::~Sound() {
     if (_chunk) Mix_FreeChunk(_chunk);
+    if (_stream) Mix_FreeMusic(_stream);
 }
 
 double Sound::length() const {
+    if (_stream) return std::max(0.0, Mix_MusicDuration(_stream));
     const int bps = Audio::shared().bytesPerSecond();
     return bps > 0 && _chunk ? static_cast<double>(_chunk->alen) / bps : 0;
 }

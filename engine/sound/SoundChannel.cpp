@@ -27,7 +27,9 @@ double SoundChannel::position() const {
 
 void SoundChannel::setVolume(float volume) {
     _volume = std::clamp(volume, 0.f, 1.f);
-    if (_playing && _channel >= 0)
+    if (_playing && _streamed && Audio::shared().streamIsCurrent(*this))
+        Mix_VolumeMusic(static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+    else if (_playing && _channel >= 0)
         Mix_Volume(_channel, static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
 }
 

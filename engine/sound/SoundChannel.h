@@ -35,7 +35,8 @@ class SoundChannel {
     std::shared_ptr<Sound> _sound;
     Mix_Chunk* _slice = nullptr;  // the part after the start offset; owns no samples
     int _channel = -1;
-    uint64_t _serial = 0;  // this play's number on its mixer channel
+    bool _streamed = false;  // plays on the mixer's one music stream, not on _channel
+    uint64_t _serial = 0;    // this play's number on its mixer channel (or the stream)
     double _startedAt = 0;
     double _offset = 0;
     double _segment = 0;  // seconds of one pass

@@ -64,10 +64,12 @@ SoundMgr::~SoundMgr() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-std::shared_ptr<eng::Sound> SoundMgr::load(const std::string& name) {
+std::shared_ptr<eng::Sound> SoundMgr::load(const std::string& name, bool streamed) {
     try {
         auto obj = Assets::create(name);
-        if (auto* path = std::get_if<std::string>(&obj)) return eng::Sound::fromFile(*path, name);
+        if (auto* path = std::get_if<std::string>(&obj))
+            return streamed ? eng::Sound::streamFromFile(*path, name)
+                            : eng::Sound::fromFile(*path, name);
     } catch (const AssetNotFound& e) {
         Assets::reportMissing(e.what());
     }
@@ -81,7 +83,8 @@ void SoundMgr::init() {
     _csounds.clear();
     for (int i = 0; i <= C_CLEAR1; ++i) _csounds.push_back(load("csound" + std::to_string(i)));
     _msounds = {load("msound0")};
-    _music = {load("music0"), load("music1")};
+    // The long tracks stream from their files instead of sitting decoded in memory.
+    _music = {load("music0", true), load("music1", true)};
     _effectClasses.clear();
     _effectSounds.clear();
     for (const char* cls : kEffectClasses) {

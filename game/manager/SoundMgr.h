@@ -87,7 +87,7 @@ class SoundMgr {
     size_t playingMusicCount() const { return _playingMusic.size(); }
 
   private:
-    std::shared_ptr<eng::Sound> load(const std::string& name);
+    std::shared_ptr<eng::Sound> load(const std::string& name, bool streamed = false);
     std::shared_ptr<eng::SoundChannel> start(const std::shared_ptr<eng::Sound>& sound,
                                              double startMs, int loops, double volume);
 
