@@ -156,6 +156,7 @@ void Main::start(eng::App& app) {
     if (rt.platform() == IOS) PLATFORM = IOS;
     eng::ExtensionRegistry::registerDesktopStandIns();
     registerFonts();
+    if (showStat) app.setStatsShown(true);
 
     GAME_VERSION = versionNumber(eng::Runtime::versionNumber());
     step("version");

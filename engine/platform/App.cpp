@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "engine/runner/Script.h"
 #include "engine/runner/Trace.h"
 #include "engine/sound/Audio.h"
+#include "engine/text/TextField.h"
 
 namespace eng {
 
@@ -86,6 +88,7 @@ App::App(const AppOptions& options) : _options(options) {
     else if (!_options.headless)
         Random::shared().seed(SDL_GetPerformanceCounter());
     Audio::shared().setClockDriven(_options.headless);
+    _statsShown = _options.stats;
 }
 
 void App::createWindow() {
@@ -204,12 +207,36 @@ bool App::runFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     if (_quit) return false;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    FrameStats stats;
+    const auto logicStart = Clock::now();
     step(dt);
-    // Headless frames nobody sees are not drawn; screenshots draw on demand.
-    if (!_options.headless) {
+    const auto renderStart = Clock::now();
+    stats.logicMs = ms(renderStart - logicStart);
+    // Headless frames nobody sees are not drawn unless asked; screenshots draw on demand.
+    if (!_options.headless || _options.drawEveryFrame) {
         render();
-        SDL_GL_SwapWindow(_window);
+        const FrameStats& sent = _painter->lastFrameStats();
+        stats.drawn = true;
+        stats.drawCalls = sent.drawCalls;
+        stats.quads = sent.quads;
+        stats.textureBinds = sent.textureBinds;
+        stats.ended = sent.ended;
+        const auto submitted = Clock::now();
+        stats.renderMs = ms(submitted - renderStart);
+        if (_options.finishFrames) {
+            _painter->finish();
+            stats.gpuWaitMs = ms(Clock::now() - submitted);
+        }
+        // The overlay shows the figures of the frame before, and costs nothing in them.
+        if (_statsShown) drawStats();
+        if (!_options.headless) SDL_GL_SwapWindow(_window);
     }
+    _lastStats = stats;
+    if (_options.traceFrames) traceFrame();
     return !_quit && !Runtime::shared().quitRequested();
 }
 
@@ -236,8 +263,56 @@ void App::render() {
     _painter->endFrame();
 }
 
+void App::setStatsShown(bool shown) {
+    _statsShown = shown;
+    if (!shown) _statsText.reset();
+}
+
+void App::drawStats() {
+    constexpr double kRefresh = 0.25;  // seconds between figures, so the text is not redrawn always
+    if (!_statsText) {
+        _statsText = std::make_unique<TextField>(300.f, 44.f, "", "Verdana", 11.f, 0xFFFF40);
+        _statsText->alpha = 0.9f;
+        _statsShownAt = -1;
+    }
+    auto* text = static_cast<TextField*>(_statsText.get());
+    if (_statsShownAt < 0 || _time - _statsShownAt >= kRefresh) {
+        const FrameStats& s = _lastStats;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "logic %.2f ms  render %.2f ms\n%d draws  %d quads  %d binds  %d breaks",
+                      s.logicMs, s.renderMs + s.gpuWaitMs, s.drawCalls, s.quads, s.textureBinds,
+                      s.batchBreaks());
+        text->setText(line);
+        _statsShownAt = _time;
+    }
+    // Drawn after the frame's figures were taken, on top of the finished frame.
+    text->setPosition(4, 4);
+    _painter->drawObject(*text);
+    _painter->flush();
+}
+
+void App::traceFrame() const {
+    const FrameStats& s = _lastStats;
+    nlohmann::json breaks = nlohmann::json::object();
+    for (std::size_t i = 0; i < kBatchBreakKinds; ++i)
+        if (s.ended[i] && static_cast<BatchBreak>(i) != BatchBreak::End)
+            breaks[batchBreakName(static_cast<BatchBreak>(i))] = s.ended[i];
+    nlohmann::json fields = {{"frame", _frames}, {"logicMs", s.logicMs}, {"drawn", s.drawn}};
+    if (s.drawn) {
+        fields["renderMs"] = s.renderMs;
+        fields["drawCalls"] = s.drawCalls;
+        fields["quads"] = s.quads;
+        fields["textureBinds"] = s.textureBinds;
+        fields["breaks"] = breaks;
+        if (_options.finishFrames) fields["gpuWaitMs"] = s.gpuWaitMs;
+    }
+    Trace::emit("frame", fields);
+}
+
 BitmapData App::captureFrame() {
     render();
+    if (_statsShown) drawStats();
     return _painter->readFramebuffer(_fbWidth, _fbHeight);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/AppDelegate.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/TouchSlots.h"
+#include "engine/render/FrameStats.h"
 #include "engine/textures/BitmapData.h"
 
 struct SDL_Window;
@@ -19,6 +20,7 @@ union SDL_Event;
 namespace eng {
 
 class Stage;
+class DisplayObject;
 class Painter;
 class Script;
 class AppScriptHost;
@@ -85,6 +87,12 @@ class App {
     void setActive(bool active);
     void pressBack();
 
+    // The cost of the last frame (timings in CPU ms; draw figures when it was drawn).
+    const FrameStats& lastFrameStats() const { return _lastStats; }
+    // The statistics overlay over the window (--stats, or the game's own setting).
+    void setStatsShown(bool shown);
+    bool statsShown() const { return _statsShown; }
+
     // Renders a frame now (no time passes) and reads both layers back.
     BitmapData captureFrame();
 
@@ -93,6 +101,8 @@ class App {
     void handleEvent(const SDL_Event& event);
     void step(double dt);
     void render();
+    void drawStats();
+    void traceFrame() const;
 
     AppOptions _options;
     SDL_Window* _window = nullptr;
@@ -117,6 +127,10 @@ class App {
     bool _mouseDown = false;
     std::map<int, Point> _liveTouches;  // by touch id, last window position
     std::map<int, bool> _sceneTouches;  // touches whose Began reached the GPU scene
+    FrameStats _lastStats;
+    bool _statsShown = false;
+    std::unique_ptr<DisplayObject> _statsText;
+    double _statsShownAt = -1;  // app time of the figures on the overlay
 };
 
 }  // namespace eng

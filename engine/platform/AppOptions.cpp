@@ -89,6 +89,14 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             if (o.platform != "android" && o.platform != "ios")
                 throw std::invalid_argument("--platform must be android or ios, got '" +
                                             o.platform + "'");
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--trace-frames") {
+            o.traceFrames = true;
+        } else if (a == "--draw-every-frame") {
+            o.drawEveryFrame = true;
+        } else if (a == "--finish-frames") {
+            o.finishFrames = true;
         } else {
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         }
@@ -114,6 +122,11 @@ std::string AppOptions::helpText(const std::string& program) {
         << "  --locale ID        locale id such as ko-KR (default: from LANG / LC_ALL)\n"
         << "  --storage DIR      storage folder (default: $XDG_DATA_HOME/chef-lumo)\n"
         << "  --platform P       android (default) or ios, passed to the game\n"
+        << "  --stats            show the frame statistics (logic and render ms, draw calls,\n"
+        << "                     quads, texture binds, batch breaks) over the window\n"
+        << "  --trace-frames     add a \"frame\" entry with those figures to the trace per frame\n"
+        << "  --draw-every-frame draw headless frames too, so their cost can be measured\n"
+        << "  --finish-frames    wait for the GPU (glFinish) after each drawn frame, timed\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";

@@ -21,6 +21,10 @@ struct AppOptions {
     std::string locale;   // empty: from the environment
     std::string storage;  // empty: the user's data folder
     std::string platform = "android";
+    bool stats = false;           // frame statistics overlay in the window
+    bool traceFrames = false;     // a "frame" entry in the trace for every frame
+    bool drawEveryFrame = false;  // headless frames are drawn too (benchmarks)
+    bool finishFrames = false;    // wait for the GPU after each drawn frame and time the wait
 
     int windowWidth() const;
     int windowHeight() const;

@@ -125,6 +125,7 @@ struct Painter::Impl {
     gl::GLint projection = -1, brightness = -1;
     std::vector<Vertex> vertices;
     unsigned batchTexture = 0;
+    unsigned boundTexture = 0;  // as this frame last bound it
     BlendMode batchBlend = BlendMode::Normal;
     float batchBrightness = 0;
     Target target;
@@ -232,7 +233,8 @@ bool Painter::ready() const {
 
 void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t clearRgb) {
     Impl& m = *_impl;
-    _drawCalls = 0;
+    _frame = {};
+    m.boundTexture = 0;
     m.vertices.clear();
     m.savedTargets.clear();
     m.states.clear();
@@ -269,15 +271,21 @@ void Painter::renderStage(Stage& stage) {
 }
 
 void Painter::beginPixelSpace() {
-    flush();
+    flushFor(BatchBreak::Layer);
     _state = {};
     _impl->clips.clear();
     if (_impl->ready) _impl->applyScissor();
 }
 
 void Painter::endFrame() {
+    flushFor(BatchBreak::End);
+    _frame.drawn = true;
+    _lastFrame = _frame;
+}
+
+void Painter::finish() {
     flush();
-    _lastDrawCalls = _drawCalls;
+    if (_impl->ready) gl::fn().Finish();
 }
 
 void Painter::pushState() {
@@ -291,7 +299,7 @@ void Painter::popState() {
 }
 
 void Painter::pushClip(const Rectangle& rect) {
-    flush();
+    flushFor(BatchBreak::Clip);
     Impl& m = *_impl;
     Rectangle r = _state.modelview.transformRect(rect);
     if (!m.clips.empty()) r = r.intersection(m.clips.back());
@@ -300,7 +308,7 @@ void Painter::pushClip(const Rectangle& rect) {
 }
 
 void Painter::popClip() {
-    flush();
+    flushFor(BatchBreak::Clip);
     Impl& m = *_impl;
     if (!m.clips.empty()) m.clips.pop_back();
     if (m.ready) m.applyScissor();
@@ -332,10 +340,16 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
     }
     if (!name) return;
     BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
-    if (!m.vertices.empty() &&
-        (name != m.batchTexture || blend != m.batchBlend || _state.brightness != m.batchBrightness))
-        flush();
-    if (m.vertices.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) flush();
+    if (!m.vertices.empty()) {
+        if (name != m.batchTexture)
+            flushFor(BatchBreak::Texture);
+        else if (blend != m.batchBlend)
+            flushFor(BatchBreak::Blend);
+        else if (_state.brightness != m.batchBrightness)
+            flushFor(BatchBreak::Brightness);
+        else if (m.vertices.size() + 4 > static_cast<size_t>(kMaxQuads) * 4)
+            flushFor(BatchBreak::Full);
+    }
     m.batchTexture = name;
     m.batchBlend = blend;
     m.batchBrightness = _state.brightness;
@@ -355,6 +369,10 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
 }
 
 void Painter::flush() {
+    flushFor(BatchBreak::Explicit);
+}
+
+void Painter::flushFor(BatchBreak cause) {
     Impl& m = *_impl;
     if (m.vertices.empty()) return;
     if (!m.ready) {
@@ -381,6 +399,8 @@ void Painter::flush() {
         f.Uniform4f(m.projection, 2 / w, 2 / h, -1, -1);
     f.Uniform1f(m.brightness, m.batchBrightness);
     f.ActiveTexture(gl::TEXTURE0);
+    if (m.batchTexture != m.boundTexture) ++_frame.textureBinds;
+    m.boundTexture = m.batchTexture;
     f.BindTexture(gl::TEXTURE_2D, m.batchTexture);
     gl::GLenum src = gl::ONE, dst = gl::ONE_MINUS_SRC_ALPHA;
     blendFactors(m.batchBlend, src, dst);
@@ -388,7 +408,9 @@ void Painter::flush() {
     f.BlendFunc(src, dst);
     f.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(m.vertices.size() / 4 * 6),
                    gl::UNSIGNED_SHORT, nullptr);
-    ++_drawCalls;
+    ++_frame.drawCalls;
+    _frame.quads += static_cast<int>(m.vertices.size() / 4);
+    ++_frame.ended[static_cast<std::size_t>(cause)];
     m.vertices.clear();
 }
 
@@ -409,7 +431,7 @@ void Painter::drawObject(DisplayObject& object, const Matrix* matrix, float alph
 }
 
 void Painter::beginRenderTarget(RenderTexture& target) {
-    flush();
+    flushFor(BatchBreak::Target);
     Impl& m = *_impl;
     m.savedTargets.push_back({m.target, _state, std::move(m.states), std::move(m.clips)});
     m.states.clear();
@@ -423,7 +445,7 @@ void Painter::beginRenderTarget(RenderTexture& target) {
 }
 
 void Painter::endRenderTarget() {
-    flush();
+    flushFor(BatchBreak::Target);
     Impl& m = *_impl;
     if (m.savedTargets.empty()) return;
     Impl::Saved saved = std::move(m.savedTargets.back());

@@ -7,6 +7,7 @@
 #include "engine/core/Matrix.h"
 #include "engine/core/Rectangle.h"
 #include "engine/display/BlendMode.h"
+#include "engine/render/FrameStats.h"
 #include "engine/textures/BitmapData.h"
 
 namespace eng {
@@ -31,9 +32,13 @@ class Painter {
     // Draws in window pixels from here on (the classic layer above the scene).
     void beginPixelSpace();
     void endFrame();
+    // Waits until the GPU has done everything sent so far.
+    void finish();
     // Draw calls of the last finished frame, and of the frame in progress.
-    int lastFrameDrawCalls() const { return _lastDrawCalls; }
-    int drawCalls() const { return _drawCalls; }
+    int lastFrameDrawCalls() const { return _lastFrame.drawCalls; }
+    int drawCalls() const { return _frame.drawCalls; }
+    // What the last finished frame sent (draw calls, quads, binds, batch breaks); no timings.
+    const FrameStats& lastFrameStats() const { return _lastFrame; }
 
     // Draws `object`'s tree into a new image at one pixel per unit of `space` (a picture of the
     // stage at 480 x 800 whatever the window). Used for saved pictures and screenshots.
@@ -80,11 +85,13 @@ class Painter {
     static Painter* current();
 
   private:
+    void flushFor(BatchBreak cause);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     State _state;
-    int _drawCalls = 0;
-    int _lastDrawCalls = 0;
+    FrameStats _frame;
+    FrameStats _lastFrame;
 };
 
 }  // namespace eng

@@ -7,10 +7,29 @@
 using eng::AppOptions;
 
 TEST(Options, ParsesEveryOption) {
-    AppOptions o = AppOptions::parse({"--headless", "--script", "-", "--trace", "t.jsonl", "--step",
-                                      "0.02", "--seed", "42", "--locale", "ko-KR", "--storage",
-                                      "/tmp/s", "--platform", "ios", "--scale", "2"});
+    AppOptions o = AppOptions::parse({"--headless",
+                                      "--script",
+                                      "-",
+                                      "--trace",
+                                      "t.jsonl",
+                                      "--step",
+                                      "0.02",
+                                      "--seed",
+                                      "42",
+                                      "--locale",
+                                      "ko-KR",
+                                      "--storage",
+                                      "/tmp/s",
+                                      "--platform",
+                                      "ios",
+                                      "--scale",
+                                      "2",
+                                      "--stats",
+                                      "--trace-frames",
+                                      "--draw-every-frame",
+                                      "--finish-frames"});
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.stats && o.traceFrames && o.drawEveryFrame && o.finishFrames);
     EXPECT_EQ(o.script, "-");
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_DOUBLE_EQ(o.step, 0.02);
@@ -28,6 +47,7 @@ TEST(Options, DefaultsAndWindowSize) {
     EXPECT_DOUBLE_EQ(d.step, 1.0 / 60.0);
     EXPECT_FALSE(d.seed.has_value());
     EXPECT_EQ(d.platform, "android");
+    EXPECT_FALSE(d.stats || d.traceFrames || d.drawEveryFrame || d.finishFrames);
     EXPECT_EQ(d.windowWidth(), 480);
     EXPECT_EQ(d.windowHeight(), 800);
     // --size wins over --scale.
@@ -55,10 +75,34 @@ TEST(Options, RejectsBadValuesWithTheOptionNamed) {
 
 TEST(Options, HelpListsEveryOptionAndScriptCommand) {
     const std::string help = AppOptions::helpText("lumo-kitchen");
-    for (const char* word : {"--help",     "--headless", "--step", "--seed",   "--script",
-                             "--trace",    "--scale",    "--size", "--locale", "--storage",
-                             "--platform", "wait",       "frames", "down",     "move",
-                             "up",         "tap",        "drag",   "back",     "deactivate",
-                             "activate",   "screenshot", "find",   "dump",     "quit"})
+    for (const char* word : {"--help",
+                             "--headless",
+                             "--step",
+                             "--seed",
+                             "--script",
+                             "--trace",
+                             "--scale",
+                             "--size",
+                             "--locale",
+                             "--storage",
+                             "--platform",
+                             "--stats",
+                             "--trace-frames",
+                             "--draw-every-frame",
+                             "--finish-frames",
+                             "wait",
+                             "frames",
+                             "down",
+                             "move",
+                             "up",
+                             "tap",
+                             "drag",
+                             "back",
+                             "deactivate",
+                             "activate",
+                             "screenshot",
+                             "find",
+                             "dump",
+                             "quit"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

@@ -7,6 +7,8 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/App.h"
+#include "engine/runner/Trace.h"
 #include "engine/textures/RenderTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
@@ -200,6 +202,50 @@ TEST_F(Render, ManySpritesOfOneAtlasAreOneDrawCall) {
     stage.addChildAt(std::make_unique<Quad>(4, 4), 100);
     gl.renderFrame(stage);
     EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 3);
+    const eng::FrameStats& sent = gl.painter().lastFrameStats();
+    EXPECT_EQ(sent.quads, 201);
+    EXPECT_EQ(sent.textureBinds, 3);
+    EXPECT_EQ(sent.breaksFor(eng::BatchBreak::Texture), 2);
+    EXPECT_EQ(sent.batchBreaks(), 2);
+
+    // A blend mode of its own breaks the batch too, and says so.
+    stage.getChildAt(150)->blendMode = BlendMode::Add;
+    gl.renderFrame(stage);
+    EXPECT_EQ(gl.painter().lastFrameStats().breaksFor(eng::BatchBreak::Blend), 2);
+    EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 5);
+}
+
+TEST(HeadlessFrames, DrawnEveryFrameWhenAskedAndTracedWithTheirCost) {
+    struct OneQuad : eng::AppDelegate {
+        void start(eng::App& app) override {
+            app.stage().addChild(std::make_unique<Quad>(40, 40, 0xFF0000));
+        }
+    };
+    for (bool drawEveryFrame : {false, true}) {
+        eng::AppOptions options;
+        options.headless = true;
+        options.drawEveryFrame = drawEveryFrame;
+        options.traceFrames = true;
+        options.finishFrames = true;
+        eng::App app(options);
+        app.startDelegate(std::make_unique<OneQuad>());
+        eng::Trace::startRecording();
+        app.runFrame();
+        const eng::FrameStats& s = app.lastFrameStats();
+        EXPECT_EQ(s.drawn, drawEveryFrame);
+        EXPECT_EQ(s.drawCalls, drawEveryFrame ? 1 : 0);
+        EXPECT_GE(s.logicMs, 0);
+        ASSERT_EQ(eng::Trace::recorded().size(), 1u);
+        const auto& frame = eng::Trace::recorded()[0];
+        EXPECT_EQ(frame["kind"], "frame");
+        EXPECT_EQ(frame.contains("drawCalls"), drawEveryFrame);
+        if (drawEveryFrame) {
+            EXPECT_EQ(frame["drawCalls"], 1);
+            EXPECT_EQ(frame["quads"], 1);
+            EXPECT_TRUE(frame.contains("gpuWaitMs"));
+        }
+        eng::Trace::stopRecording();
+    }
 }
 
 TEST_F(Render, TrimmedFrameDrawsAtItsOffsetInsideTheFullSize) {

@@ -46,6 +46,8 @@ GameHarness::GameHarness(const Options& options) {
     opts.height = options.height;
     opts.locale = options.locale;
     opts.platform = options.platform;
+    opts.drawEveryFrame = options.drawEveryFrame;
+    opts.finishFrames = options.finishFrames;
     if (options.storage.empty()) {
         _storage = freshStorage();
         _ownStorage = true;

@@ -33,6 +33,9 @@ class GameHarness {
         int height = 800;
         // Empty: a fresh folder per harness, removed afterwards.
         std::string storage;
+        // Benchmarks: draw every frame (tests draw only for screenshots), and wait for the GPU.
+        bool drawEveryFrame = false;
+        bool finishFrames = false;
     };
 
     GameHarness();

@@ -1,0 +1,182 @@
+// Frame cost of every screen of the game, drawn every frame headless: CPU ms of the logic and of
+// the render submit, draw calls, each against its budget, and as a ratio to a plain batched
+// frame measured in the same run. A screen is one row of kScreens: how to reach it and what the
+// finger does on each measured frame.
+//
+//   bench_BenchScreens [--frames N] [--finish]
+//
+// --finish waits for the GPU after each frame (glFinish) and reports the wait apart.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/platform/App.h"
+#include "engine/render/Painter.h"
+#include "engine/textures/Texture.h"
+#include "tests/engine/GLTestContext.h"
+#include "tests/game/GameHarness.h"
+#include "tests/game/StationPlayer.h"
+
+namespace {
+
+constexpr double kBudgetMs = 2.0;
+constexpr int kBudgetDrawCalls = 12;
+constexpr int kBaselineQuads = 1000;
+
+struct Screen {
+    const char* name;
+    std::function<void(StationPlayer&)> reach;
+    // Called before each measured frame (index from 0); may be empty.
+    std::function<void(StationPlayer&, int)> each;
+};
+
+const Screen kScreens[] = {
+    {"title", [](StationPlayer& p) { p.harness().toTitle(); }, {}},
+    {"dish choice",
+     [](StationPlayer& p) {
+         p.harness().toTitle();
+         p.harness().toCooking();
+         p.waitUntil([&] { return p.harness().shown("choicePanel0"); });
+         p.harness().wait(0.6);
+     },
+     {}},
+    {"cutting, mid-stroke",
+     [](StationPlayer& p) {
+         p.startDish(0);
+         p.waitUntil([&] { return p.harness().shown("line") && p.harness().shown("knife"); });
+         p.harness().wait(0.35);
+         p.grab("knife", {45, 220});
+     },
+     // The held knife sweeps to and fro without lifting: the stroke stays in progress.
+     [](StationPlayer& p, int frame) { p.moveBy((frame / 20) % 2 ? -3.f : 3.f, 0.f); }},
+    {"exit popup",
+     [](StationPlayer& p) {
+         p.harness().toTitle();
+         p.harness().back();
+         p.harness().wait(0.6);
+     },
+     {}},
+};
+
+struct Row {
+    std::string name;
+    double logicMs = 0, renderMs = 0, gpuMs = 0, worstMs = 0;
+    int drawCalls = 0, quads = 0, binds = 0, breaks = 0;
+    bool reached = true;
+};
+
+double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+Row measure(const Screen& screen, int frames, bool finish) {
+    Row row{screen.name};
+    GameHarness::Options options;
+    options.drawEveryFrame = true;
+    options.finishFrames = finish;
+    GameHarness h(options);
+    StationPlayer player(h);
+    try {
+        screen.reach(player);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: not reached (%s)\n", screen.name, e.what());
+        row.reached = false;
+        return row;
+    }
+    std::vector<double> logic, render, gpu;
+    for (int i = 0; i < frames; ++i) {
+        if (screen.each) screen.each(player, i);
+        h.frames(1);
+        const eng::FrameStats& s = h.app().lastFrameStats();
+        logic.push_back(s.logicMs);
+        render.push_back(s.renderMs);
+        gpu.push_back(s.gpuWaitMs);
+        row.worstMs = std::max(row.worstMs, s.logicMs + s.renderMs);
+        row.drawCalls = std::max(row.drawCalls, s.drawCalls);
+        row.quads = std::max(row.quads, s.quads);
+        row.binds = std::max(row.binds, s.textureBinds);
+        row.breaks = std::max(row.breaks, s.batchBreaks());
+    }
+    row.logicMs = mean(logic);
+    row.renderMs = mean(render);
+    row.gpuMs = mean(gpu);
+    return row;
+}
+
+// The plain batch: kBaselineQuads quads of one texture straight into the painter, one draw call.
+double baselineMs(int frames, bool finish) {
+    GLTestContext gl{480, 800};
+    if (!gl.ok()) return 0;
+    auto texture = eng::Texture::fromBitmapData(eng::BitmapData(64, 64, true, 0xFFFF8040));
+    eng::Painter& painter = gl.painter();
+    std::vector<double> ms;
+    for (int f = 0; f < frames + 10; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        painter.beginFrame(480, 800);
+        for (int i = 0; i < kBaselineQuads; ++i) {
+            painter.state().modelview = eng::Matrix::translation(static_cast<float>(i * 7 % 460),
+                                                                 static_cast<float>(i * 13 % 780));
+            painter.drawQuad(texture.get(), {0, 0, 32, 32}, 0xFFFFFF, 0.8f);
+        }
+        painter.endFrame();
+        const auto end = std::chrono::steady_clock::now();
+        if (finish) painter.finish();
+        if (f >= 10) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return mean(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 240;
+    bool finish = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(10, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--finish"))
+            finish = true;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LUMO_DATA_DIR", LUMO_BENCH_DATA_DIR, 0);
+
+    std::vector<Row> rows;
+    for (const Screen& screen : kScreens) rows.push_back(measure(screen, frames, finish));
+    const double base = baselineMs(frames, finish);
+
+    std::printf(
+        "%d frames a screen, drawn every frame%s; baseline: %d quads in one batch = %.3f ms\n",
+        frames, finish ? ", GPU awaited" : "", kBaselineQuads, base);
+    std::printf(
+        "| screen | logic ms | render ms | CPU ms | x baseline | worst ms |%s draws | quads "
+        "| binds | breaks | budget |\n",
+        finish ? " GPU wait ms |" : "");
+    std::printf("|---|---|---|---|---|---|%s---|---|---|---|---|\n", finish ? "---|" : "");
+    bool allWithin = true;
+    for (const Row& r : rows) {
+        if (!r.reached) {
+            std::printf("| %s | not reached |\n", r.name.c_str());
+            allWithin = false;
+            continue;
+        }
+        const double cpu = r.logicMs + r.renderMs;
+        const bool within = cpu <= kBudgetMs && r.drawCalls <= kBudgetDrawCalls;
+        allWithin = allWithin && within;
+        char gpu[32] = "";
+        if (finish) std::snprintf(gpu, sizeof gpu, " %.3f |", r.gpuMs);
+        std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %.3f |%s %d | %d | %d | %d | %s |\n",
+                    r.name.c_str(), r.logicMs, r.renderMs, cpu, base > 0 ? cpu / base : 0,
+                    r.worstMs, gpu, r.drawCalls, r.quads, r.binds, r.breaks,
+                    within ? "within" : "OVER");
+    }
+    std::printf("budget: at most %.1f ms CPU a frame (mean) and %d draw calls on any screen\n",
+                kBudgetMs, kBudgetDrawCalls);
+    return allWithin ? 0 : 1;
+}
