@@ -1,50 +1,107 @@
 #include "game/objects/PotObj.h"
 
+#include "engine/animation/Juggler.h"
+#include "engine/core/Random.h"
 #include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/MeatObj.h"
 #include "game/objects/MenuObjRange.h"
+#include "game/objects/TangDishObj.h"
 #include "game/screens/InGame.h"
 
 namespace lumo {
 
 namespace {
-std::unique_ptr<eng::Image> picture(const char* texture, const char* name) {
-    auto img = std::make_unique<eng::Image>(Assets::texture(Assets::getAtlas(), texture));
-    img->name = name;
-    return img;
+constexpr float BOTTLE_Y = 100, BOTTLE_IN_X = 360, BOTTLE_START_X = 560;
+constexpr float OIL_RISE = 30;
+
+struct Place {
+    float x, y, rotation;
+};
+// Where the pieces float on the oil, each turned its own way.
+constexpr std::array<Place, PotObj::PIECES> PLACES = {{{150, 300, -0.25f},
+                                                       {215, 294, 0.3f},
+                                                       {282, 296, -0.1f},
+                                                       {345, 304, 0.35f},
+                                                       {128, 330, 0.2f},
+                                                       {198, 334, -0.4f},
+                                                       {268, 336, 0.1f},
+                                                       {338, 330, -0.3f}}};
+
+std::unique_ptr<eng::MovieClip> clip(eng::TextureAtlas* atlas, const char* base, const char* name,
+                                     float fps) {
+    auto c = std::make_unique<eng::MovieClip>(Assets::frames(atlas, base), fps);
+    c->name = name;
+    c->pause();
+    return c;
 }
 }  // namespace
 
 PotObj::PotObj(InGame& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
     name = "potObj";
     visible = false;
-    // The wok's back and rim stand for the pot until the pot has pictures of its own.
-    body = addChild(picture("panT0000", "body"));
-    body->setPosition(62, 177);
-    body->touchable = false;
-    bodyB = addChild(picture("panB0000", "bodyB"));
-    bodyB->setPosition(62, 177);
-    bodyB->touchable = false;
-    _done = addChild(picture("nextBtn0000", "potDone"));
-    _done->setPosition(360, 190);
-    _done->visible = false;
+    eng::TextureAtlas* a3 = Assets::getAtlas3();
+    auto b = std::make_unique<eng::Image>(Assets::texture(a3, "potT0000"));
+    b->name = "body";
+    b->touchable = false;
+    body = addChild(std::move(b));
+    oil = addChild(clip(a3, "potInOil", "oil", 24));
+    oil->touchable = false;
+    oilBubble = addChild(clip(a3, "potBubble", "oilBubble", 24));
+    oilBubble->touchable = false;
+    auto bottle =
+        std::make_unique<eng::Image>(Assets::texture(Assets::getAtlas(), "oilBottle0000"));
+    bottle->name = "oilBottle";
+    bottle->pivotX = 45;
+    bottle->pivotY = 90;
+    bottle->y = BOTTLE_Y;
+    oilBottle = addChild(std::move(bottle));
+    dish = addChild(std::make_unique<TangDishObj>([this] { dishCallbackFunction(); }));
+    for (int i = 0; i < PIECES; ++i) {
+        const Place& p = PLACES[i];
+        vMeat[i] = addChild(std::make_unique<MeatObj>(game, p.x, p.y, p.rotation));
+        vMeat[i]->name = "meatObj" + std::to_string(i);
+    }
+    oilDrop = addChild(clip(a3, "potOilDrop", "oilDrop", 30));
+    oilDrop->touchable = false;
+    auto front = std::make_unique<eng::Image>(Assets::texture(a3, "potB0000"));
+    front->name = "bodyB";
+    front->touchable = false;
+    bodyB = addChild(std::move(front));
+    tongs = addChild(clip(a3, "meatTongs", "tongs", 12));
+    tongs->pivotX = 50;
+    tongs->pivotY = 140;
+    tongs->x = 700;
+    dish->setTongs(tongs);
+    for (eng::MovieClip* c : {oil, oilBubble, oilDrop}) c->loop = true;
 }
 
 PotObj::~PotObj() {
-    listenToDone(false);
+    auto& juggler = eng::Juggler::main();
+    for (eng::MovieClip* c : {oil, oilBubble, oilDrop}) juggler.remove(c);
 }
 
 void PotObj::init() {
+    auto& juggler = eng::Juggler::main();
+    juggler.cancelCalls(*this);
+    waitForTap(nullptr);
     visible = true;
-    _done->visible = false;
-    listenToDone(false);
+    const std::array<eng::DisplayObject*, 4> parts = {oil, oilBottle, oilDrop, oilBubble};
+    for (eng::DisplayObject* o : parts) {
+        juggler.removeTweens(o);
+        o->visible = false;
+    }
+    for (MeatObj* m : vMeat) m->visible = false;
+    dish->visible = false;
+    tongs->x = 700;
 }
 
 void PotObj::ready(int scene) {
     _nowMenu = scene;
-    _actArray = {"power", "done"};
+    _actArray = {"power", "oil", "dish", "fry"};
     nextAct();
 }
 
@@ -60,36 +117,100 @@ void PotObj::nextAct() {
 
 void PotObj::destroy() {
     visible = false;
-    listenToDone(false);
+    waitForTap(nullptr);
+    auto& juggler = eng::Juggler::main();
+    oilBubble->stop();
+    juggler.remove(oilBubble);
+    juggler.remove(oil);
+    juggler.remove(oilDrop);
+    for (MeatObj* m : vMeat) m->destroy();
 }
 
 void PotObj::dishCallbackFunction() {
+    dish->destroy();
     nextAct();
+}
+
+void PotObj::waitForTap(eng::DisplayObject* target) {
+    if (_tapListener && _waiting)
+        _waiting->removeEventListener(eng::TouchEvent::TOUCH, _tapListener);
+    _tapListener = 0;
+    _waiting = target;
+    if (target)
+        _tapListener = target->addEventListener(
+            eng::TouchEvent::TOUCH, [this, target](eng::Event& e) { actHandler(e, target); });
+}
+
+void PotObj::actHandler(eng::Event& event, eng::DisplayObject* target) {
+    if (static_cast<eng::TouchEvent&>(event).getTouch(target, eng::TouchPhase::Began))
+        act(_nowType, 1);
 }
 
 void PotObj::act(const std::string& name, int step) {
     _nowType = name;
+    auto& juggler = eng::Juggler::main();
+    auto& sound = SoundMgr::getInstance();
     if (name == "power") {
         _menu.ready(MenuObjRange::POWER);
-    } else if (name == "done" && step == 0) {
-        _done->visible = true;
-        listenToDone(true);
-    } else if (name == "done" && step == 1) {
-        listenToDone(false);
-        _done->visible = false;
-        SoundMgr::getInstance().playSound(SoundMgr::SOUND_CLICK);
-        nextAct();
+    } else if (name == "oil") {
+        switch (step) {
+            case 0:
+                oilBottle->visible = true;
+                oilBottle->rotation = 0;
+                oilBottle->setPosition(BOTTLE_START_X, BOTTLE_Y);
+                juggler.tween(oilBottle, 0.5).animate(eng::TweenProperty::X, BOTTLE_IN_X);
+                juggler.delayCall(*this, 0.5, [this] { waitForTap(oilBottle); });
+                break;
+            case 1:
+                waitForTap(nullptr);
+                juggler.tween(oilBottle, 0.5).rotateTo(-100 * 3.14159265f / 180);
+                juggler.delayCall(*this, 0.5, [this] { act("oil", 2); });
+                break;
+            case 2: {
+                oilDrop->visible = true;
+                oilDrop->setCurrentFrame(0);
+                juggler.add(oilDrop);
+                oilDrop->play();
+                oil->visible = true;
+                juggler.add(oil);
+                oil->play();
+                oil->y = OIL_RISE;
+                oil->alpha = 0.7f;
+                juggler.tween(oil, 0.5).moveTo(0, 0).fadeTo(1);
+                sound.playSound(SoundMgr::SOUND_WATER_POUR);
+                juggler.delayCall(*this, 0.7, [this] { act("oil", 3); });
+                break;
+            }
+            case 3:
+                oilDrop->visible = false;
+                oilDrop->stop();
+                juggler.remove(oilDrop);
+                juggler.tween(oilBottle, 0.5).rotateTo(0);
+                juggler.delayCall(*this, 0.5, [this] { act("oil", 4); });
+                break;
+            case 4:
+                oilBubble->visible = true;
+                oilBubble->alpha = 0;
+                juggler.add(oilBubble);
+                oilBubble->play();
+                juggler.tween(oilBubble, 0.3).fadeTo(1);
+                juggler.tween(oilBottle, 0.5).animate(eng::TweenProperty::X, oilBottle->x + 200);
+                juggler.delayCall(*this, 0.6, [this] { nextAct(); });
+                break;
+            default:
+                break;
+        }
+    } else if (name == "dish") {
+        dish->init();
+        dish->show();
+    } else if (name == "fry") {
+        sound.playSound(SoundMgr::SOUND_FRYPAN_OIL, 2);
+        for (MeatObj* m : vMeat) {
+            const double delay = eng::Random::shared().next() * FRY_START_WITHIN;
+            juggler.delayCall(*m, delay, [m] { m->init(); });
+        }
+        juggler.delayCall(*this, FRY_TIME, [this] { nextAct(); });
     }
-}
-
-void PotObj::listenToDone(bool on) {
-    if (_doneListener) _done->removeEventListener(eng::TouchEvent::TOUCH, _doneListener);
-    _doneListener = 0;
-    if (!on) return;
-    _doneListener = _done->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
-        if (static_cast<eng::TouchEvent&>(e).getTouch(_done, eng::TouchPhase::Began))
-            act(_nowType, 1);
-    });
 }
 
 }  // namespace lumo

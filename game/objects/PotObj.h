@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -8,17 +9,25 @@
 
 namespace eng {
 class Image;
+class MovieClip;
 }  // namespace eng
 
 namespace lumo {
 
 class InGame;
 class MenuObjRange;
+class MeatObj;
+class TangDishObj;
 
-// The deep-fry pot of scene 13, for now only its frame: the burner is lit through the range and
-// the empty pot waits for one tap on its "done" button, which clears the scene.
+// The deep-fry pot of scene 13: the burner is lit, oil poured from the bottle, the battered pork
+// carried in from its plate with tongs, and the pieces fry golden until the scene clears 9 s after
+// the frying began.
 class PotObj : public eng::Sprite {
   public:
+    static constexpr int PIECES = 8;
+    static constexpr double FRY_START_WITHIN = 2;
+    static constexpr double FRY_TIME = 9;
+
     PotObj(InGame& game, MenuObjRange& menu);
     ~PotObj() override;
 
@@ -30,7 +39,8 @@ class PotObj : public eng::Sprite {
 
   private:
     void act(const std::string& name, int step = 0);
-    void listenToDone(bool on);
+    void actHandler(eng::Event& event, eng::DisplayObject* target);
+    void waitForTap(eng::DisplayObject* target);
 
     InGame& _inGame;
     MenuObjRange& _menu;
@@ -38,9 +48,16 @@ class PotObj : public eng::Sprite {
     std::deque<std::string> _actArray;
     std::string _nowType;
     eng::Image* body = nullptr;
+    eng::MovieClip* oil = nullptr;
+    eng::MovieClip* oilBubble = nullptr;
+    eng::Image* oilBottle = nullptr;
+    TangDishObj* dish = nullptr;
+    std::array<MeatObj*, PIECES> vMeat{};
+    eng::MovieClip* oilDrop = nullptr;
     eng::Image* bodyB = nullptr;
-    eng::Image* _done = nullptr;
-    uint64_t _doneListener = 0;
+    eng::MovieClip* tongs = nullptr;
+    eng::DisplayObject* _waiting = nullptr;
+    uint64_t _tapListener = 0;
 };
 
 }  // namespace lumo

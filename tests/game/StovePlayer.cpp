@@ -49,6 +49,22 @@ int StovePlayer::stir(const std::string& tool, const std::function<bool(int)>& m
     return moves;
 }
 
+bool StovePlayer::carryPork() {
+    if (!_h.shown("tangDish") || !resting("tongs")) return false;
+    eng::DisplayObject* top = nullptr;
+    for (eng::DisplayObject* piece : _h.findAll("dishMeat"))
+        if (GameHarness::isShown(*piece)) top = piece;
+    if (!top) return false;
+    const eng::Rectangle r = top->getBounds(nullptr);
+    const eng::DisplayObject& tongs = _p.object("tongs");
+    // Held by the arms; the tips pick the top piece, then let go of it over the oil.
+    _p.grab("tongs", {tongs.pivotX, tongs.pivotY - 60});
+    _p.bringHotSpotTo("tongs", {r.x + r.width / 2, r.y + r.height / 2});
+    _p.bringHotSpotTo("tongs", {240, 290});
+    _p.release();
+    return true;
+}
+
 bool StovePlayer::play(const std::function<bool()>& done, double seconds) {
     const double end = _h.time() + seconds;
     while (!done()) {
@@ -60,7 +76,7 @@ bool StovePlayer::play(const std::function<bool()>& done, double seconds) {
             _h.tap(c.x, c.y, _finger);
             continue;
         }
-        bool acted = false;
+        bool acted = carryPork();
         for (const char* tool : {"paddle", "tongs"}) {
             if (!acted && toolWaiting(tool)) {
                 stir(tool, [&](int) { return !done(); });

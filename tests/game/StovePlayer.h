@@ -7,8 +7,8 @@
 #include "StationPlayer.h"
 
 // Plays the gas range and its vessels the way a person does: taps what the hint arrow points at,
-// taps each bottle, bowl and plate once it has come to rest, and stirs with a tool once it waits
-// at its home over the wok.
+// taps each bottle, bowl and plate once it has come to rest, stirs with a tool once it waits at
+// its home over the wok, and carries the battered pork into the pot with the tongs.
 class StovePlayer {
   public:
     explicit StovePlayer(GameHarness& harness, int finger = 1);
@@ -26,6 +26,8 @@ class StovePlayer {
     bool toolWaiting(const std::string& tool);
 
   private:
+    // One piece of battered pork from its plate into the pot's oil, once the tongs rest.
+    bool carryPork();
     struct Pose {
         float x, y, rotation, alpha;
         bool operator==(const Pose&) const = default;
