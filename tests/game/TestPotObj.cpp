@@ -5,6 +5,7 @@
 
 #include "GameHarness.h"
 #include "StovePlayer.h"
+#include "engine/display/DisplayObject.h"
 #include "engine/display/Sprite.h"
 #include "game/Game.h"
 #include "game/objects/MeatObj.h"
@@ -88,6 +89,42 @@ TEST(DeepFryPot, PorkCarriedInFriesGoldenByFramesAndTheSceneClearsNineSecondsLat
         EXPECT_TRUE(h.shown("meatObj0"));
         if (dish == 0) h.wait(1.5);
     }
+}
+
+// Tongs that already hold a piece take no second one over the plate; empty tongs drop nothing
+// over the oil.
+TEST(DeepFryPot, TongsTakeOnePieceAtATimeAndDropOnlyWhatTheyHold) {
+    GameHarness h;
+    StovePlayer stove(h);
+    StationPlayer& p = stove.station();
+    p.startDish(1);
+    h.wait(1.0);
+    h.game()->inGame()->moveScene(12);
+    h.game()->inGame()->moveScene(13);
+    ASSERT_TRUE(stove.play([&] { return h.shown("tangDish"); }));
+    h.wait(0.8);  // plate and tongs have come in
+    auto count = [&](const char* sound) { return h.traceOf("sound", {{"name", sound}}).size(); };
+    const eng::Point oil{240, 290}, elsewhere{240, 200};
+    const eng::Rectangle plate = *h.bounds("_dish");
+    const eng::Point onPlate{plate.x + plate.width / 2, plate.y + plate.height / 2};
+    const eng::DisplayObject& tongs = p.object("tongs");
+    p.grab("tongs", {tongs.pivotX, tongs.pivotY - 60});
+    p.bringHotSpotTo("tongs", oil);  // empty over the oil
+    p.moveBy(10, 0);
+    EXPECT_EQ(count("SOUND_WATER_IN"), 0u);
+    p.bringHotSpotTo("tongs", elsewhere);
+    p.bringHotSpotTo("tongs", onPlate);
+    for (float dx : {12.f, -12.f, 12.f}) p.moveBy(dx, 0);  // holding, back and forth
+    EXPECT_EQ(count("SOUND_ppok_HIGH"), 1u);
+    p.bringHotSpotTo("tongs", elsewhere);
+    p.bringHotSpotTo("tongs", oil);
+    for (float dx : {12.f, -12.f}) p.moveBy(dx, 0);  // dropped, empty again
+    EXPECT_EQ(count("SOUND_WATER_IN"), 1u);
+    p.release();
+    int shownPieces = 0;
+    for (eng::DisplayObject* piece : h.findAll("dishMeat"))
+        shownPieces += GameHarness::isShown(*piece);
+    EXPECT_EQ(shownPieces, 7);
 }
 
 // The piece is drawn down to 10 units below its middle only: it floats half sunk.
