@@ -5,6 +5,7 @@
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
 #include "game/extensions/ContactMgr.h"
+#include "game/manager/HouseAdMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
@@ -36,7 +37,7 @@ void Game::build() {
     _inGame = addChild(std::make_unique<InGame>());
     _inGame->name = "inGame";
     _intro = addChild(std::make_unique<Intro>());
-    // The house-ad banner sits here, above both screens, once the online services land.
+    addChild(HouseAdMgr::takeInstance());
     if (_adMaskY > 0) {
         auto mask = std::make_unique<eng::Image>(Assets::getTexture("Bgmask_H"));
         mask->name = "adMask";

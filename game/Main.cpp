@@ -23,6 +23,7 @@
 #include "game/manager/AdMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
 
@@ -202,6 +203,11 @@ void Main::start(eng::App& app) {
     _splashTimeOk = false;
     eng::Juggler::main().delayCall(*this, 0.4, [this] { _splashTimeOk = true; });
     eng::Trace::emit("startup", {{"step", "splash"}, {"image", splash}});
+    if (PLATFORM == ANDROID) {
+        auto* exit = layer.addChild(PopExit::takeInstance());
+        exit->setPosition(std::floor(0.5f * W), std::floor(0.5f * H));
+        exit->setMain(this);
+    }
 
     SoundMgr::getInstance().init();
     step("sound");

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+
 #include <fstream>
 
 #include "engine/runner/Trace.h"
@@ -189,6 +191,25 @@ void Http::update() {
             request->done({static_cast<int>(status), std::move(request->body)});
         }
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+std::string Http::encodeQueryValue(const std::string& value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace eng

@@ -33,6 +33,9 @@ class Http {
     // Drops a request; its callbacks never run.
     void cancel(uint64_t id);
 
+    // Percent-encodes a query value (everything but letters, digits and "-._~").
+    static std::string encodeQueryValue(const std::string& value);
+
     void update();
     int pending() const { return static_cast<int>(_requests.size() + _deferred.size()); }
     // Seconds until a request fails (whole transfer).

@@ -97,6 +97,12 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             o.drawEveryFrame = true;
         } else if (a == "--finish-frames") {
             o.finishFrames = true;
+        } else if (a == "--ads" || a == "--offerwall") {
+            std::string& fill = a == "--ads" ? o.ads : o.offerwall;
+            fill = value();
+            if (fill != "fill" && fill != "nofill" && fill != "slow")
+                throw std::invalid_argument(a + " must be fill, nofill or slow, got '" + fill +
+                                            "'");
         } else {
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         }
@@ -127,6 +133,9 @@ std::string AppOptions::helpText(const std::string& program) {
         << "  --trace-frames     add a \"frame\" entry with those figures to the trace per frame\n"
         << "  --draw-every-frame draw headless frames too, so their cost can be measured\n"
         << "  --finish-frames    wait for the GPU (glFinish) after each drawn frame, timed\n"
+        << "  --ads MODE         test ads of the ad SDK: fill (ready in 0.5 s), nofill (never),\n"
+        << "                     slow (ready in 8 s); default fill, nofill when headless\n"
+        << "  --offerwall MODE   the same for the offerwall's full-screen ads\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";

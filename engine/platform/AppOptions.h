@@ -25,6 +25,10 @@ struct AppOptions {
     bool traceFrames = false;     // a "frame" entry in the trace for every frame
     bool drawEveryFrame = false;  // headless frames are drawn too (benchmarks)
     bool finishFrames = false;    // wait for the GPU after each drawn frame and time the wait
+    // Test-ad fill of the ad SDK and of the offerwall: "fill", "nofill", "slow"; empty: fill in
+    // a window, nofill headless.
+    std::string ads;
+    std::string offerwall;
 
     int windowWidth() const;
     int windowHeight() const;

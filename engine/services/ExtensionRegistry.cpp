@@ -4,6 +4,7 @@
 
 #include "engine/services/DeviceServicesStandIn.h"
 #include "engine/services/NativeAlert.h"
+#include "engine/services/OfferwallStandIn.h"
 #include "engine/services/PhotoPicker.h"
 
 namespace eng {
@@ -36,6 +37,8 @@ void ExtensionRegistry::registerDesktopStandIns() {
     if (!factories().count(DeviceServicesStandIn::ID))
         registerFactory(DeviceServicesStandIn::ID,
                         [] { return std::make_unique<DeviceServicesStandIn>(); });
+    if (!factories().count(OfferwallStandIn::ID))
+        registerFactory(OfferwallStandIn::ID, [] { return std::make_unique<OfferwallStandIn>(); });
 }
 
 }  // namespace eng

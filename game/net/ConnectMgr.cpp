@@ -42,6 +42,14 @@ void ConnectMgr::chkVersion() {
 
 void ConnectMgr::adIdArrived() {}
 
+void ConnectMgr::connAdZem(const std::string& flag, const std::string& reward_app, int reward_type,
+                           int reward_code) {
+    eng::Trace::emit("adZemReport", {{"flag", flag},
+                                     {"reward_app", reward_app},
+                                     {"reward_type", reward_type},
+                                     {"reward_code", reward_code}});
+}
+
 void ConnectMgr::linkMoreGames() {
     if (Main::PLATFORM == Main::IOS) {
         if (!_more_url.empty()) eng::Runtime::shared().openURL(_more_url);

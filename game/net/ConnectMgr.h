@@ -22,6 +22,9 @@ class ConnectMgr {
     void setGame(Game* game, Main* main);
     void chkVersion();
     void adIdArrived();
+    // An ad-reward report (traced; sent once the server client lands).
+    void connAdZem(const std::string& flag, const std::string& reward_app, int reward_type,
+                   int reward_code);
     void linkMoreGames();
     void linkMarket();
     // The store page on iOS, from the version check (empty before it answers).

@@ -13,6 +13,7 @@
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
 #include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 
@@ -151,7 +152,7 @@ void Intro::unlisten() {
 
 void Intro::disposeTemporarily() {
     visible = false;
-    // The house-ad banner is hidden here once it exists.
+    HouseAdMgr::getInstance().hide();
     unlisten();
     _pulsing = false;
     if (_frameListener) removeEventListener(eng::Event::ENTER_FRAME, _frameListener);

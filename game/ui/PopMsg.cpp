@@ -15,6 +15,7 @@
 #include "game/Main.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/ui/PopExit.h"
 
 namespace lumo {
 
@@ -110,9 +111,7 @@ void PopMsg::okClicked() {
     } else if (_type == "ver_err") {
         ConnectMgr::getInstance().linkMarket();
     } else if (_type == "conn_err2") {
-        // The same end as the exit popup's quit button.
-        eng::Trace::emit("exit");
-        eng::Runtime::shared().quit();
+        PopExit::exitFunc();
     }
 }
 

@@ -48,6 +48,8 @@ GameHarness::GameHarness(const Options& options) {
     opts.platform = options.platform;
     opts.drawEveryFrame = options.drawEveryFrame;
     opts.finishFrames = options.finishFrames;
+    opts.ads = options.ads;
+    opts.offerwall = options.offerwall;
     if (options.storage.empty()) {
         _storage = freshStorage();
         _ownStorage = true;

@@ -31,6 +31,9 @@ class GameHarness {
         uint64_t seed = 7;
         int width = 480;
         int height = 800;
+        // Test-ad fill of the ad SDK and the offerwall ("fill", "nofill", "slow").
+        std::string ads = "nofill";
+        std::string offerwall = "nofill";
         // Empty: a fresh folder per harness, removed afterwards.
         std::string storage;
         // Benchmarks: draw every frame (tests draw only for screenshots), and wait for the GPU.
