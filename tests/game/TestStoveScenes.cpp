@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -11,8 +12,12 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/App.h"
+#include "game/Assets.h"
 #include "game/Game.h"
 #include "game/objects/FrypanObj.h"
+#include "game/objects/TangDishObj.h"
 #include "game/objects/maker/PhisicsWorld.h"
 #include "game/screens/InGame.h"
 
@@ -255,4 +260,165 @@ TEST(StoveScenes, JajangmyeonWokScenes) {
     std::erase(expected, "oil2Bottle");
     EXPECT_EQ(after, expected);
     EXPECT_EQ(sauce.currentFrame(), 1);
+}
+
+// Scene 14 of a tangsuyuk by touch, then a new dish after the ending: the wok and the range start
+// afresh.
+TEST(StoveScenes, TangsuyukWokSceneAndALaterDish) {
+    GameHarness h;
+    StationPlayer p(h);
+    StovePlayer stove(h);
+    p.startDish(1);
+    h.wait(0.5);
+    h.clearTrace();
+    h.game()->inGame()->moveScene(14);  // scenes 11 to 13 are played in the scene-flow tests
+
+    // "soy2" pours from the soy bottle but adds the sauce being mixed, not the soy.
+    eng::MovieClip& soyBottle = clipNamed(p, "soyBottle");
+    bool opened = false;
+    ASSERT_TRUE(stove.play([&] {
+        opened = opened || (h.shown("soyBottle") && soyBottle.currentFrame() == 1);
+        return traced(h, "chup", 0);
+    }));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(h.shown("mixJang"));
+    EXPECT_FALSE(h.shown("soy"));
+
+    // Stirring with the paddle held outside the wok counts nothing, however long.
+    playUntil(stove, h, "paddle4");
+    ASSERT_TRUE(p.waitUntil([&] { return stove.toolWaiting("paddle"); }, 3));
+    h.wait(0.5);
+    eng::DisplayObject& paddle = p.object("paddle");
+    p.grab("paddle", {paddle.pivotX, paddle.pivotY - 20});
+    p.moveBy(200, 0);  // the paddle's point at x 440, right of the wok
+    const size_t hooksBefore = hooks(h);
+    for (int i = 0; i < 300; ++i) p.moveBy(0, i % 2 ? 40 : -40);
+    EXPECT_FALSE(traced(h, "paddle4", 1));
+    EXPECT_EQ(hooks(h), hooksBefore);
+    p.moveBy(-200, 0);  // back over the wok: the first counted move
+    for (int i = 1; i < 99; ++i) p.moveBy(i % 2 ? 20 : -20, 0);
+    EXPECT_FALSE(traced(h, "paddle4", 1));
+    p.moveBy(20, 0);
+    EXPECT_TRUE(traced(h, "paddle4", 1));
+    p.release();
+    EXPECT_EQ(hooks(h) - hooksBefore, 4u);  // moves 1, 31, 61, 91
+
+    // A quick double tap on the plate tips it once; the four loads come 10 to 13.
+    playUntil(stove, h, "dish");
+    eng::DisplayObject& plate = p.object("dish");
+    ASSERT_TRUE(p.waitUntil([&] { return stove.resting("dish") && h.shown("dish"); }, 2));
+    h.wait(0.2);
+    const size_t tips = sounds(h, "SOUND_DISH_ON");
+    eng::Point c = p.centre("dish");
+    h.tap(c.x, c.y);
+    h.tap(c.x, c.y);
+    EXPECT_NEAR(plate.rotation, 45 * kDeg, 1e-5);
+    h.wait(1.0);
+    EXPECT_EQ(sounds(h, "SOUND_DISH_ON") - tips, 1u);
+    EXPECT_EQ(h.traceOf("wokAct", {{"name", "dishNext"}, {"step", 0}}).size(), 1u);
+    auto rolls = h.findAll("tangRollMat");
+    ASSERT_EQ(rolls.size(), 4u);
+    EXPECT_TRUE(rolls[0]->visible);
+    EXPECT_FALSE(rolls[1]->visible);
+    std::vector<int> loads = {10};
+    eng::MovieClip& load = clipNamed(p, "dishLoad");
+    ASSERT_TRUE(stove.play([&] {
+        if (h.shown("dishLoad") && loads.back() != load.currentFrame())
+            loads.push_back(load.currentFrame());
+        return p.traced("clearScene");
+    }));
+    EXPECT_EQ(loads, (std::vector<int>{10, 11, 12, 13}));
+    for (auto* roll : rolls) EXPECT_TRUE(roll->visible);
+    EXPECT_TRUE(h.shown("cover"));
+    EXPECT_TRUE(h.shown("tangMix"));
+    const auto plan = lumo::FrypanObj::plan(14);
+    EXPECT_EQ(actions(h), std::vector<std::string>(plan.begin(), plan.end()));
+
+    // After the ending a jajangmyeon starts scene 2 dark, with an empty wok and raw meat.
+    h.wait(2.3);
+    h.game()->inGame()->moveScene(16);
+    h.wait(0.5);
+    h.tapOn("replayBtn");
+    h.wait(0.6);
+    h.tapOn("choicePanel0");
+    h.wait(0.5);
+    h.clearTrace();
+    h.game()->inGame()->moveScene(2);
+    h.frames(1);
+    EXPECT_FLOAT_EQ(p.object("power").x, 430);
+    EXPECT_EQ(clipNamed(p, "burner").currentFrame(), 0);
+    EXPECT_TRUE(wokShows(h).empty()) << wokShows(h).front();
+    playUntil(stove, h, "paddle");
+    for (auto* piece : meat(h)) {
+        EXPECT_TRUE(piece->visible);
+        EXPECT_EQ(static_cast<eng::MovieClip*>(piece)->currentFrame(), 0);
+    }
+}
+
+// The pork plate with the pot's tongs: eight pick-ups and drops, one piece at a time, and the
+// callback 0.9 s after the last drop; a later plate is full again.
+TEST(StoveScenes, PorkPlateWithTheTongs) {
+    GameHarness h;
+    StationPlayer p(h);
+    h.toTitle();  // the scene takes touches once the start-up check has answered
+    auto frames = lumo::Assets::frames(lumo::Assets::getAtlas(), "tongs");
+    frames.push_back(frames.front());  // stands for the pot's gripping frame
+    auto tongsClip = std::make_unique<eng::MovieClip>(frames);
+    tongsClip->name = "meatTongs";
+    tongsClip->pivotX = 50;
+    tongsClip->pivotY = 140;
+    int calls = 0;
+    double calledAt = 0;
+    auto& stage = h.app().stage();
+    auto* plate = stage.addChild(std::make_unique<lumo::TangDishObj>([&] {
+        ++calls;
+        calledAt = h.time();
+    }));
+    auto* tongs = stage.addChild(std::move(tongsClip));
+    plate->setTongs(tongs);
+    plate->init();
+    plate->show();
+    h.wait(0.75);
+    ASSERT_EQ(plate->actType(), lumo::TangDishObj::EMPTY);
+    auto pieces = h.findAll("dishMeat");
+    ASSERT_EQ(pieces.size(), 8u);
+    auto hidden = [&] {
+        return std::count_if(pieces.begin(), pieces.end(), [](auto* m) { return !m->visible; });
+    };
+    const eng::Point onPlate{85, 125}, overOil{240, 295};
+    double lastDrop = 0;
+    p.grab("meatTongs");
+    for (int piece = 0; piece < 8; ++piece) {
+        // Dragging inside the drop area while empty drops nothing.
+        p.moveBy(10, 0);
+        p.moveBy(-10, 0);
+        p.bringHotSpotTo("meatTongs", onPlate);
+        EXPECT_EQ(plate->actType(), lumo::TangDishObj::HOLDING);
+        EXPECT_EQ(tongs->currentFrame(), 1);
+        // Back and forth over the plate while holding takes no second piece.
+        for (int i = 0; i < 6; ++i) p.moveBy(i % 2 ? 20 : -20, 0);
+        EXPECT_EQ(hidden(), piece + 1);
+        EXPECT_FALSE(pieces[7 - piece]->visible);  // the top one first
+        if (piece == 2) h.screenshot("stove_tongs_carrying.png");
+        p.bringHotSpotTo("meatTongs", overOil);
+        lastDrop = h.time();
+        EXPECT_EQ(tongs->currentFrame(), 0);
+        EXPECT_NE(plate->actType(), lumo::TangDishObj::HOLDING);
+    }
+    p.release();
+    EXPECT_EQ(plate->actType(), lumo::TangDishObj::IDLE);
+    EXPECT_EQ(h.traceOf("sound", {{"name", "SOUND_ppok_HIGH"}}).size(), 8u);
+    EXPECT_EQ(h.traceOf("sound", {{"name", "SOUND_WATER_IN"}}).size(), 8u);
+    h.wait(1.2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(calledAt - lastDrop, 0.9, 0.02);
+    EXPECT_FLOAT_EQ(tongs->x, 700);
+
+    plate->init();
+    plate->show();
+    h.wait(0.75);
+    EXPECT_EQ(hidden(), 0);
+    EXPECT_EQ(plate->index(), 7);
+    EXPECT_EQ(plate->actType(), lumo::TangDishObj::EMPTY);
+    EXPECT_FLOAT_EQ(tongs->x, 350);
 }

@@ -116,11 +116,14 @@ void PhisicsWorld::init(const std::vector<eng::DisplayObject*>& pictures, float 
 }
 
 void PhisicsWorld::step(double seconds) {
-    space->Step(static_cast<float>(std::clamp(seconds, 0.0, kMaxStep)), 8, 3);
     const size_t bound = std::min(_pictures.size(), vBody.size());
+    // A piece that falls asleep in this step still takes the place the step gave it.
+    _wasAwake.resize(bound);
+    for (size_t i = 0; i < bound; ++i) _wasAwake[i] = vBody[i]->IsAwake();
+    space->Step(static_cast<float>(std::clamp(seconds, 0.0, kMaxStep)), 8, 3);
     for (size_t i = 0; i < bound; ++i) {
         b2Body* piece = vBody[i];
-        if (!piece->IsAwake()) continue;
+        if (!piece->IsAwake() && !_wasAwake[i]) continue;
         eng::Point at = toUnits(piece->GetPosition());
         _pictures[i]->setPosition(at.x, at.y);
         _pictures[i]->rotation = piece->GetAngle();

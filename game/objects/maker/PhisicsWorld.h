@@ -53,6 +53,7 @@ class PhisicsWorld : public eng::Sprite {
     b2MouseJoint* handJoint = nullptr;
     std::vector<b2Body*> vBody;
     std::vector<eng::DisplayObject*> _pictures;
+    std::vector<bool> _wasAwake;
     b2Body* paddleBody = nullptr;
     bool _running = false;
     uint64_t _frameListener = 0;
