@@ -207,10 +207,13 @@ TEST(StoveScenes, JajangmyeonWokScenes) {
     h.screenshot("stove_lid_closed.png");
 
     // Scene 6: water before the knob, the noodles stirred with the tongs for 140 moves.
-    h.wait(2.3);
+    ASSERT_TRUE(p.waitUntil([&] { return p.traced("scene", {{"scene", 3}}); }, 3));
     h.clearTrace();
-    h.game()->inGame()->moveScene(6);
-    h.frames(1);
+    // Scenes 3 to 5 belong to other stations: each is left as the flow leaves it.
+    for (int scene : {4, 5, 6}) {
+        h.game()->inGame()->moveScene(scene);
+        h.frames(1);
+    }
     EXPECT_EQ(wokShows(h), (std::vector<std::string>{"waterBottle"}));
     EXPECT_FLOAT_EQ(knob.x, 430);
     playUntil(stove, h, "tongs");
