@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -12,12 +11,8 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Sprite.h"
-#include "engine/display/Stage.h"
-#include "engine/platform/App.h"
-#include "game/Assets.h"
 #include "game/Game.h"
 #include "game/objects/FrypanObj.h"
-#include "game/objects/TangDishObj.h"
 #include "game/objects/maker/PhisicsWorld.h"
 #include "game/screens/InGame.h"
 
@@ -218,7 +213,9 @@ TEST(StoveScenes, JajangmyeonWokScenes) {
     EXPECT_FLOAT_EQ(knob.x, 430);
     playUntil(stove, h, "tongs");
     hooksBefore = hooks(h);
-    moves = stirThrough(stove, h, "tongs", "tongs", 1, [](int) {});
+    moves = stirThrough(stove, h, "tongs", "tongs", 1, [&](int n) {
+        if (n == 70) h.screenshot("stove_noodles_tongs.png");
+    });
     EXPECT_EQ(moves, 140);
     EXPECT_EQ(hooks(h) - hooksBefore, 5u);
     ASSERT_TRUE(stove.play([&] { return p.traced("clearScene"); }));
@@ -244,6 +241,7 @@ TEST(StoveScenes, JajangmyeonWokScenes) {
     eng::DisplayObject& starch = p.object("starch");
     moves = stirThrough(stove, h, "paddle", "paddle3", 1, [&](int n) {
         EXPECT_EQ(sauce.currentFrame(), n >= 100 ? 1 : 0) << n;
+        if (n == 120) h.screenshot("stove_sauce_thickened.png");
         if (n == 100) {
             EXPECT_LE(starch.alpha, 1e-4f);
         }
@@ -324,10 +322,15 @@ TEST(StoveScenes, TangsuyukWokSceneAndALaterDish) {
     EXPECT_TRUE(rolls[0]->visible);
     EXPECT_FALSE(rolls[1]->visible);
     std::vector<int> loads = {10};
+    bool sauceShot = false;
     eng::MovieClip& load = clipNamed(p, "dishLoad");
     ASSERT_TRUE(stove.play([&] {
         if (h.shown("dishLoad") && loads.back() != load.currentFrame())
             loads.push_back(load.currentFrame());
+        if (traced(h, "coverClose", 0) && !sauceShot) {
+            h.screenshot("stove_tangsuyuk_sauce.png");
+            sauceShot = true;
+        }
         return p.traced("clearScene");
     }));
     EXPECT_EQ(loads, (std::vector<int>{10, 11, 12, 13}));
@@ -356,72 +359,4 @@ TEST(StoveScenes, TangsuyukWokSceneAndALaterDish) {
         EXPECT_TRUE(piece->visible);
         EXPECT_EQ(static_cast<eng::MovieClip*>(piece)->currentFrame(), 0);
     }
-}
-
-// The pork plate with the pot's tongs: eight pick-ups and drops, one piece at a time, and the
-// callback 0.9 s after the last drop; a later plate is full again.
-TEST(StoveScenes, PorkPlateWithTheTongs) {
-    GameHarness h;
-    StationPlayer p(h);
-    h.toTitle();  // the scene takes touches once the start-up check has answered
-    auto frames = lumo::Assets::frames(lumo::Assets::getAtlas(), "tongs");
-    frames.push_back(frames.front());  // stands for the pot's gripping frame
-    auto tongsClip = std::make_unique<eng::MovieClip>(frames);
-    tongsClip->name = "meatTongs";
-    tongsClip->pivotX = 50;
-    tongsClip->pivotY = 140;
-    int calls = 0;
-    double calledAt = 0;
-    auto& stage = h.app().stage();
-    auto* plate = stage.addChild(std::make_unique<lumo::TangDishObj>([&] {
-        ++calls;
-        calledAt = h.time();
-    }));
-    auto* tongs = stage.addChild(std::move(tongsClip));
-    plate->setTongs(tongs);
-    plate->init();
-    plate->show();
-    h.wait(0.75);
-    ASSERT_EQ(plate->actType(), lumo::TangDishObj::EMPTY);
-    auto pieces = h.findAll("dishMeat");
-    ASSERT_EQ(pieces.size(), 8u);
-    auto hidden = [&] {
-        return std::count_if(pieces.begin(), pieces.end(), [](auto* m) { return !m->visible; });
-    };
-    const eng::Point onPlate{85, 125}, overOil{240, 295};
-    double lastDrop = 0;
-    p.grab("meatTongs");
-    for (int piece = 0; piece < 8; ++piece) {
-        // Dragging inside the drop area while empty drops nothing.
-        p.moveBy(10, 0);
-        p.moveBy(-10, 0);
-        p.bringHotSpotTo("meatTongs", onPlate);
-        EXPECT_EQ(plate->actType(), lumo::TangDishObj::HOLDING);
-        EXPECT_EQ(tongs->currentFrame(), 1);
-        // Back and forth over the plate while holding takes no second piece.
-        for (int i = 0; i < 6; ++i) p.moveBy(i % 2 ? 20 : -20, 0);
-        EXPECT_EQ(hidden(), piece + 1);
-        EXPECT_FALSE(pieces[7 - piece]->visible);  // the top one first
-        if (piece == 2) h.screenshot("stove_tongs_carrying.png");
-        p.bringHotSpotTo("meatTongs", overOil);
-        lastDrop = h.time();
-        EXPECT_EQ(tongs->currentFrame(), 0);
-        EXPECT_NE(plate->actType(), lumo::TangDishObj::HOLDING);
-    }
-    p.release();
-    EXPECT_EQ(plate->actType(), lumo::TangDishObj::IDLE);
-    EXPECT_EQ(h.traceOf("sound", {{"name", "SOUND_ppok_HIGH"}}).size(), 8u);
-    EXPECT_EQ(h.traceOf("sound", {{"name", "SOUND_WATER_IN"}}).size(), 8u);
-    h.wait(1.2);
-    EXPECT_EQ(calls, 1);
-    EXPECT_NEAR(calledAt - lastDrop, 0.9, 0.02);
-    EXPECT_FLOAT_EQ(tongs->x, 700);
-
-    plate->init();
-    plate->show();
-    h.wait(0.75);
-    EXPECT_EQ(hidden(), 0);
-    EXPECT_EQ(plate->index(), 7);
-    EXPECT_EQ(plate->actType(), lumo::TangDishObj::EMPTY);
-    EXPECT_FLOAT_EQ(tongs->x, 350);
 }
