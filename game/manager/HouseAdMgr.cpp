@@ -10,6 +10,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/NativeAlert.h"
 #include "engine/textures/Texture.h"
 #include "game/Main.h"
 #include "game/net/ConnectMgr.h"
@@ -77,9 +78,11 @@ void HouseAdMgr::init(const std::vector<HouseAdRecord>& list, const std::string&
         std::vector<std::string> buttons =
             ko ? std::vector<std::string>{"네", "아니오"} : std::vector<std::string>{"NO", "YES"};
         const int yes = ko ? 0 : 1;
-        eng::Trace::emit(
-            "alert",
-            {{"title", first.title}, {"message", msg}, {"buttons", buttons}, {"yes", yes}});
+        eng::NativeAlert::show(first.title, msg, buttons, [first, yes](int button) {
+            if (button != yes) return;
+            if (g_instance) g_instance->sendLog(first.code, "alert");
+            eng::Runtime::shared().openURL(first.url);
+        });
     }
 }
 
