@@ -74,8 +74,9 @@ void Intro::build() {
     version->name = "version";
     version->setHAlign(eng::HAlign::Left);
     version->touchable = false;
-    // Top left: the bottom edge belongs to the banner ad and its mask strip.
-    version->setPosition(8, 4);
+    // Under the more-games button, over the tiles: the logo's hat and the house-ad banner take the
+    // top, the banner ad and its mask strip the bottom edge.
+    version->setPosition(8, 332);
     _version = addChild(std::move(version));
 
     _soundOn = addChild(button("onSoundBtn0000", "onSoundBtn0001", "onSoundBtn"));

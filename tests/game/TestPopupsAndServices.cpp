@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -224,17 +225,60 @@ TEST(ZemUtil, SceneCaptureIsTheDesignSpaceWhateverTheWindow) {
     }
 }
 
+// How many pixels of two pictures of the window differ inside `where`.
+int differing(const eng::BitmapData& a, const eng::BitmapData& b,
+              const std::function<bool(eng::Point)>& where) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.getPixel32(x, y) != b.getPixel32(x, y) && where({x + 0.5f, y + 0.5f})) ++n;
+    return n;
+}
+
+// Each language shows its own title picture; the version text stands where nothing covers it.
 TEST(Screens, TitleInEachLanguage) {
+    std::vector<eng::BitmapData> titles;
+    eng::Rectangle titleBox, tapBox;
     for (const char* locale : {"ko-KR", "en-US"}) {
         GameHarness::Options o;
         o.locale = locale;
         GameHarness h(o);
         h.toTitle();
+        titles.push_back(h.app().captureFrame());
         h.screenshot(std::string("title-") + locale + ".png");
+        titleBox = h.bounds("title").value();
+        tapBox = h.bounds("taptostart").value();
+
+        eng::DisplayObject* version = h.find("version");
+        ASSERT_TRUE(version);
+        const eng::Rectangle box = h.bounds("version").value();
+        version->visible = false;
+        const eng::BitmapData without = h.app().captureFrame();
+        version->visible = true;
+        EXPECT_GT(differing(titles.back(), without, [&](eng::Point p) { return box.contains(p); }),
+                  150)
+            << locale << ": the version text is covered";
+        EXPECT_EQ(differing(titles.back(), without, [&](eng::Point p) { return !box.contains(p); }),
+                  0)
+            << locale;
+        EXPECT_TRUE(titleBox.intersection(box).isEmpty()) << locale;
+
         h.main().showPopup("ver_err");
         h.wait(0.3);
         h.screenshot(std::string("popup-") + locale + ".png");
+        EXPECT_GT(differing(titles.back(), h.app().captureFrame(), [](eng::Point) { return true; }),
+                  10000)
+            << locale << ": no popup drawn";
     }
+    // The title and the tap-to-start picture change with the language; the rest of the screen
+    // (chef, dishes, buttons, version) does not.
+    EXPECT_GT(differing(titles[0], titles[1], [&](eng::Point p) { return titleBox.contains(p); }),
+              2000);
+    EXPECT_GT(differing(titles[0], titles[1], [&](eng::Point p) { return tapBox.contains(p); }),
+              500);
+    EXPECT_EQ(differing(titles[0], titles[1],
+                        [&](eng::Point p) { return !titleBox.contains(p) && !tapBox.contains(p); }),
+              0);
 }
 
 }  // namespace
