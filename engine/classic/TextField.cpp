@@ -17,17 +17,20 @@ void TextField::layout() const {
     std::string shown = text;
     if (!multiline) std::replace(shown.begin(), shown.end(), '\n', ' ');
     int wrap = multiline ? std::max(1, static_cast<int>(fieldWidth)) : 0;
+    int fit = multiline ? std::max(0, static_cast<int>(fieldHeight)) : 0;
     std::string key = shown + '\x1f' + font + '\x1f' + std::to_string(size) + (bold ? "b" : "n") +
-                      std::to_string(wrap) + std::to_string(static_cast<int>(align));
+                      std::to_string(wrap) + 'x' + std::to_string(fit) +
+                      std::to_string(static_cast<int>(align));
     if (key == _laidOutKey) return;
     _laidOutKey = key;
-    _image = TextRasterizer::shared().render({shown, font, size, bold, wrap, align});
+    _image =
+        TextRasterizer::shared().render({shown, font, size, bold, wrap, align, fit}, &_textWidth);
     _texture.reset();
 }
 
 float TextField::textWidth() {
     layout();
-    return static_cast<float>(_image.width());
+    return static_cast<float>(_textWidth);
 }
 
 float TextField::textHeight() {

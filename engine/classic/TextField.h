@@ -33,7 +33,7 @@ class TextField : public DisplayObject {
     // 0: as tall as the text.
     float fieldHeight;
 
-    // Size of the laid-out text in pixels.
+    // Size of the laid-out text in pixels (the width of its widest line).
     float textWidth();
     float textHeight();
 
@@ -46,6 +46,7 @@ class TextField : public DisplayObject {
     // Lays the text out again if anything it depends on changed.
     void layout() const;
     mutable BitmapData _image;
+    mutable int _textWidth = 0;
     mutable std::shared_ptr<Texture> _texture;
     mutable std::string _laidOutKey;
 };

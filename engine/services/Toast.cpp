@@ -63,19 +63,19 @@ void Toast::show(const std::string& message) {
     _text->fieldWidth = 380 * unit;
     _text->size = static_cast<int>(18 * unit);
     _text->text = message;
-    // One line when it fits, so the panel hugs the words; wrapped only when it is long.
-    _text->multiline = false;
-    if (_text->textWidth() > _text->fieldWidth || message.find('\n') != std::string::npos)
-        _text->multiline = true;
-    const float tw = std::min(_text->textWidth(), _text->fieldWidth);
+    // Lines break between words once the text is wider than the field; the pill hugs the widest
+    // line, and the field centres every line on the pill's middle.
+    _text->multiline = true;
+    const float tw = _text->textWidth();
     const float th = _text->textHeight();
     const float padX = 18 * unit, padY = 10 * unit;
-    _text->x = _text->multiline ? -_text->fieldWidth / 2 : -tw / 2;
+    _text->x = -_text->fieldWidth / 2;
     _text->y = -th / 2;
     _panel->graphics.clear();
     _panel->graphics.beginFill(0x2B1D14, 0.85f);
+    // A capsule around one line; rounded corners that stay clear of the words around several.
     _panel->graphics.drawRoundRect(-tw / 2 - padX, -th / 2 - padY, tw + 2 * padX, th + 2 * padY,
-                                   th + 2 * padY);
+                                   std::min(th + 2 * padY, 40 * unit));
     _panel->graphics.endFill();
     _box->x = w / 2;
     _box->y = h * 0.86f;

@@ -45,7 +45,7 @@ void TextField::setVAlign(VAlign align) {
     _vAlign = align;
 }
 void TextField::setSize(float w, float h) {
-    if (w != _width) invalidate();
+    if (w != _width || h != _height) invalidate();
     _width = w;
     _height = h;
 }
@@ -56,7 +56,8 @@ void TextField::rasterize() {
     int size = static_cast<int>(std::lround(_fontSize));
     if (_text.empty() || size <= 0) return;
     int wrap = static_cast<int>(std::max(0.0f, std::floor(_width)));
-    _image = TextRasterizer::shared().render({_text, _fontName, size, _bold, wrap, _hAlign});
+    int fit = static_cast<int>(std::max(0.0f, std::floor(_height)));
+    _image = TextRasterizer::shared().render({_text, _fontName, size, _bold, wrap, _hAlign, fit});
     if (!_image.empty()) ++_rasterizations;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/display/Stage.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/text/TextField.h"
+#include "engine/text/TextRasterizer.h"
 
 using namespace eng;
 
@@ -47,6 +48,42 @@ TEST(Text, RegisteredFontsAndFallback) {
     FontRegistry::registerFont("Broken", "/nonexistent/font.ttf");
     TextField field(100, 30, "abc", "Broken", 16);
     EXPECT_FALSE(field.textBounds().isEmpty());  // an unreadable file falls back too
+}
+
+// Lines break between words only, in both scripts; a word wider than the box, or lines taller than
+// it, make the text smaller until it fits instead of splitting the word or running past the box.
+TEST(Text, BreaksBetweenWordsAndShrinksToStayInItsBox) {
+    bool synth = false;
+    TTF_Font* font = FontRegistry::open("GodoB", 20, true, &synth);
+    ASSERT_TRUE(font);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(TextRasterizer::wrapLines(font, "Bowl of noodles", 10),
+              (Lines{"Bowl", "of", "noodles"}));
+    EXPECT_EQ(TextRasterizer::wrapLines(font, "그릇 접시\n짜장면", 10),
+              (Lines{"그릇", "접시", "짜장면"}));
+    EXPECT_EQ(TextRasterizer::wrapLines(font, "a b\n\nc", 400), (Lines{"a b", "", "c"}));
+
+    struct Case {
+        const char* text;
+        int width, height;
+    };
+    auto& raster = TextRasterizer::shared();
+    for (const Case& c : {Case{"Bowl", 40, 30}, Case{"그릇", 24, 30}, Case{"Plate", 60, 64},
+                          Case{"A bowl of black-bean noodles for you", 120, 48},
+                          Case{"오늘의 운세: 맛있는 요리가 기다리고 있어요", 120, 48}}) {
+        int widest = 0;
+        BitmapData image =
+            raster.render({c.text, "GodoB", 22, true, c.width, HAlign::Center, c.height}, &widest);
+        EXPECT_GT(widest, 0) << c.text;
+        EXPECT_LE(widest, c.width) << c.text;
+        EXPECT_EQ(image.width(), c.width) << c.text;
+        EXPECT_LE(image.height(), c.height) << c.text;
+    }
+    // Text that fits keeps its size.
+    int inBox = 0, free = 0;
+    raster.render({"Bowl", "GodoB", 22, true, 200, HAlign::Center, 40}, &inBox);
+    raster.render({"Bowl", "GodoB", 22, true}, &free);
+    EXPECT_EQ(inBox, free);
 }
 
 TEST(Text, DrawnInItsColour) {

@@ -7,6 +7,7 @@
 
 #include "GameHarness.h"
 #include "engine/classic/SimpleButton.h"
+#include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
 #include "engine/classic/TextField.h"
 #include "engine/display/Quad.h"
@@ -233,6 +234,66 @@ int differing(const eng::BitmapData& a, const eng::BitmapData& b,
         for (int x = 0; x < a.width(); ++x)
             if (a.getPixel32(x, y) != b.getPixel32(x, y) && where({x + 0.5f, y + 0.5f})) ++n;
     return n;
+}
+
+// The bounds of the pixels that differ between two pictures of the window.
+eng::Rectangle changed(const eng::BitmapData& a, const eng::BitmapData& b) {
+    eng::Rectangle r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.getPixel32(x, y) != b.getPixel32(x, y))
+                r = r.united({static_cast<float>(x), static_cast<float>(y), 1, 1});
+    return r;
+}
+
+// The notice's pill hugs its text, centred, in both languages; long text wraps between words and
+// stays inside the pill.
+TEST(Services, ToastPillFitsItsTextInBothLanguages) {
+    GameHarness h;
+    h.toTitle();
+    auto* box = h.app().classicStage().root().getChildByName("toast");
+    struct Case {
+        const char* text;
+        bool wraps;
+    };
+    float oneLine = 0;
+    for (const Case& c :
+         {Case{"행운이 가득한 하루!", false}, Case{"Saved!", false},
+          Case{"오늘은 맛있는 음식이 당신을 기다리고 있어요. 친구와 함께 나눠 먹으면 두 배로 "
+               "즐거워요!",
+               true},
+          Case{"A lucky day: a delicious dish is waiting for you, and sharing it with a friend "
+               "doubles the fun!",
+               true}}) {
+        eng::Toast::shared().show(c.text);
+        if (!box) box = h.app().classicStage().root().getChildByName("toast");
+        ASSERT_TRUE(box);
+        eng::classic::DisplayObject* words = nullptr;
+        for (const auto& child : static_cast<eng::classic::Sprite*>(box)->children())
+            if (dynamic_cast<eng::classic::TextField*>(child.get())) words = child.get();
+        ASSERT_TRUE(words);
+        const eng::BitmapData with = h.app().captureFrame();
+        words->visible = false;
+        const eng::Rectangle text = changed(with, h.app().captureFrame());
+        words->visible = true;
+        box->visible = false;
+        const eng::Rectangle pill = changed(with, h.app().captureFrame());
+        box->visible = true;
+        ASSERT_FALSE(text.isEmpty()) << c.text;
+        EXPECT_NEAR(pill.x + pill.width / 2, 240, 2) << c.text;
+        EXPECT_NEAR(text.x + text.width / 2, 240, 4) << c.text;
+        EXPECT_GE(text.x - pill.x, 10) << c.text;
+        EXPECT_GE(pill.right() - text.right(), 10) << c.text;
+        EXPECT_GE(text.y - pill.y, 4) << c.text;
+        EXPECT_GE(pill.bottom() - text.bottom(), 4) << c.text;
+        EXPECT_LE(pill.width, 440) << c.text;
+        if (!c.wraps) {
+            oneLine = std::max(oneLine, pill.height);
+            EXPECT_LT(pill.width, 300) << c.text;
+        } else {
+            EXPECT_GT(pill.height, oneLine * 1.5f) << c.text;
+        }
+    }
 }
 
 // Each language shows its own title picture; the version text stands where nothing covers it.
