@@ -28,6 +28,8 @@ void configure(GameHarness& h, const nlohmann::json& members) {
         {"tnk_full_score", "0"},    {"normal_adfree", "false"},
         {"install_click", "FALSE"}, {"admob_exit_house", nlohmann::json::array()}};
     result.update(members);
+    // A launch's fresh state, whatever the game's own version check configured before.
+    AdMgr::getInstance().preLoad();
     AdMgr::getInstance().init(lumo::VersionCheckResult::fromJson(result), &h.main());
 }
 

@@ -38,13 +38,18 @@ std::string png(int w, int h, uint32_t argb) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Pictures by path on a free local port; the game's server address points here while it lives.
+// Pictures by path on a free local port; after use() the game's server address points here.
+// Reports and click logs are answered as the maker's server does; unknown pictures are refused.
 class PictureServer {
   public:
-    PictureServer() : _oldBase(lumo::ConnectMgr::baseUrl()) {
+    PictureServer() {
         _server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(_mutex);
             ++_hits[req.path];
+            if (req.path.rfind("/minigame/", 0) == 0) {
+                res.set_content("OK", "text/plain");
+                return;
+            }
             auto it = _files.find(req.path);
             if (it == _files.end()) {
                 res.status = 503;  // refuses
@@ -52,14 +57,22 @@ class PictureServer {
             }
             res.set_content(it->second, "image/png");
         });
+        _server.Post(".*", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{\"result\":{}}", "application/json");
+        });
         _server.set_keep_alive_max_count(1);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Once the game has checked its version with its own server.
+    void use() {
+        _oldBase = lumo::ConnectMgr::baseUrl();
+        _used = true;
         lumo::ConnectMgr::baseUrl() = base();
     }
     ~PictureServer() {
-        lumo::ConnectMgr::baseUrl() = _oldBase;
+        if (_used) lumo::ConnectMgr::baseUrl() = _oldBase;
         _server.stop();
         _thread.join();
     }
@@ -78,6 +91,7 @@ class PictureServer {
     std::thread _thread;
     int _port = 0;
     std::string _oldBase;
+    bool _used = false;
     std::mutex _mutex;
     std::map<std::string, std::string> _files;
     std::map<std::string, int> _hits;
@@ -97,6 +111,8 @@ void configure(GameHarness& h, const nlohmann::json& members) {
                              {"tnk_full_score", "0"},   {"normal_adfree", "false"},
                              {"install_click", "FALSE"}};
     result.update(members);
+    // A launch's fresh state, whatever the game's own version check configured before.
+    AdMgr::getInstance().preLoad();
     AdMgr::getInstance().init(lumo::VersionCheckResult::fromJson(result), &h.main());
 }
 
@@ -107,6 +123,8 @@ std::vector<lumo::HouseAdRecord> houseAds(const nlohmann::json& list) {
 TEST(HouseAd, OwnGameOnlyGivesNoBannerNorQuestion) {
     GameHarness h;
     h.toTitle();
+    HouseAdMgr::getInstance().hide();
+    eng::NativeAlert::reset();
     HouseAdMgr::getInstance().init(
         houseAds({{{"code", "M0417"}, {"url", "market://x"}, {"img", "a.png"}, {"score", 1}}}),
         "http://127.0.0.1:1/", 10, 1.0);
@@ -146,6 +164,7 @@ TEST(HouseAd, BannerShowsItsTimeCachesItsPictureAndLinksByUrlKind) {
           Case{"w.png", "https://example.com/g", "https://example.com/g?LANG=ko", false}}) {
         GameHarness h;
         h.toTitle();
+        server.use();
         HouseAdMgr::getInstance().init(
             houseAds({{{"code", "G1"}, {"url", c.url}, {"img", c.img}, {"score", 1}}}),
             server.base() + "/ha/", 3, 0);
@@ -175,6 +194,8 @@ TEST(HouseAd, QuestionOffersTheFirstEntryAndYesLogsAndOpens) {
         o.locale = locale;
         GameHarness h(o);
         h.toTitle();
+        eng::NativeAlert::reset();
+        h.clearTrace();
         HouseAdMgr::getInstance().init(houseAds({{{"code", "G1"},
                                                   {"url", "market://g1"},
                                                   {"img", "x.png"},
@@ -206,6 +227,7 @@ TEST(HouseAd, BadPictureDataIsRefusedWithoutCrashOrEscape) {
     server.put("/ha/evil.png", png(4, 4, 0xFFFF0000));
     GameHarness h;
     h.toTitle();
+    server.use();
     for (const char* img :
          {"../evil.png", "../../evil.png", "a/evil.png", "..", "", "junk.png", "huge.png"}) {
         std::string name = img;
@@ -252,6 +274,7 @@ TEST(RewardOffer, InstallOfferGrantedWhenTheAppIsThereOnReturn) {
     GameHarness h;
     eng::Runtime::shared().setGpuInfo("test", "test hardware", "GLES 2");
     h.toTitle();
+    server.use();
     configure(h, {{"install_applist", {offer("p.pud", true, false, true, "pud.png")}}});
     h.toCooking();
     settle(h);
@@ -392,6 +415,7 @@ TEST(RewardOffer, RunOfferStartsTheAppOnceAndASecondInitDataKeepsThePicture) {
     eng::DeviceServicesStandIn::installedApps().insert("a");
     GameHarness h;
     h.toTitle();
+    server.use();
     configure(h, {{"install_applist", {offer("a", false, true, true, "r.png")}}});
     h.toCooking();
     settle(h);
@@ -420,6 +444,7 @@ TEST(RewardOffer, BadOfferPicturesShowNothingAndAreNotCached) {
     Apps apps;
     GameHarness h;
     h.toTitle();
+    server.use();
     for (const char* pic : {"junk.png", "../escape.png", "x/escape.png", "missing.png"}) {
         configure(h,
                   {{"install_applist", {offer(std::string("p.") + pic, true, false, true, pic)}}});
@@ -459,6 +484,7 @@ TEST_P(ExitIcons, UpToEightTakePartFourShownInRandomOrderRefusedOnesRetriedFiveT
     }
     GameHarness h;
     h.toTitle();
+    server.use();
     configure(h, {{"admob_exit_house", list}});
     settle(h, 80);
     EXPECT_EQ(lumo::PopExit::getInstance().slotCount(), GetParam().slots);
