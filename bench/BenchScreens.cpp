@@ -68,6 +68,7 @@ struct Row {
     std::string name;
     double logicMs = 0, renderMs = 0, gpuMs = 0, worstMs = 0;
     int drawCalls = 0, quads = 0, binds = 0, breaks = 0;
+    double uploads = 0;
     bool reached = true;
 };
 
@@ -102,6 +103,7 @@ Row measure(const Screen& screen, int frames, bool finish) {
         row.quads = std::max(row.quads, s.quads);
         row.binds = std::max(row.binds, s.textureBinds);
         row.breaks = std::max(row.breaks, s.batchBreaks());
+        row.uploads += s.textureUploads / static_cast<double>(frames);
     }
     row.logicMs = mean(logic);
     row.renderMs = mean(render);
@@ -156,9 +158,9 @@ int main(int argc, char** argv) {
         frames, finish ? ", GPU awaited" : "", kBaselineQuads, base);
     std::printf(
         "| screen | logic ms | render ms | CPU ms | x baseline | worst ms |%s draws | quads "
-        "| binds | breaks | budget |\n",
+        "| binds | breaks | uploads/frame | budget |\n",
         finish ? " GPU wait ms |" : "");
-    std::printf("|---|---|---|---|---|---|%s---|---|---|---|---|\n", finish ? "---|" : "");
+    std::printf("|---|---|---|---|---|---|%s---|---|---|---|---|---|\n", finish ? "---|" : "");
     bool allWithin = true;
     for (const Row& r : rows) {
         if (!r.reached) {
@@ -171,9 +173,9 @@ int main(int argc, char** argv) {
         allWithin = allWithin && within;
         char gpu[32] = "";
         if (finish) std::snprintf(gpu, sizeof gpu, " %.3f |", r.gpuMs);
-        std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %.3f |%s %d | %d | %d | %d | %s |\n",
+        std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %.3f |%s %d | %d | %d | %d | %.2f | %s |\n",
                     r.name.c_str(), r.logicMs, r.renderMs, cpu, base > 0 ? cpu / base : 0,
-                    r.worstMs, gpu, r.drawCalls, r.quads, r.binds, r.breaks,
+                    r.worstMs, gpu, r.drawCalls, r.quads, r.binds, r.breaks, r.uploads,
                     within ? "within" : "OVER");
     }
     std::printf("budget: at most %.1f ms CPU a frame (mean) and %d draw calls on any screen\n",

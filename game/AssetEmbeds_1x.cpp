@@ -53,12 +53,13 @@ std::map<std::string, EmbeddedAsset> buildTable() {
 
     for (int i = 0; i <= 12; ++i) {
         std::string n = "csound" + std::to_string(i);
-        t[n] = {Kind::Sound, "sound/" + n + ".wav"};
+        t[n] = {Kind::Sound, "sound/" + n + ".ogg"};
     }
-    // Music is Ogg Vorbis (streamed); the rest is WAV.
-    for (const char* s : {"msound0", "music0", "music1"})
-        t[s] = {Kind::Sound, std::string("sound/") + s + ".ogg"};
-    for (const char* s : {"SOUND_CLICK",
+    // Every sound is Ogg Vorbis: music streams from it, the rest is decoded whole.
+    for (const char* s : {"msound0",
+                          "music0",
+                          "music1",
+                          "SOUND_CLICK",
                           "SOUND_booook",
                           "SOUND_CHANGE",
                           "SOUND_DOMA_KNIFE",
@@ -92,7 +93,7 @@ std::map<std::string, EmbeddedAsset> buildTable() {
                           "SOUND_BUY0",
                           "SOUND_BUY1",
                           "SOUND_BUY2"})
-        t[s] = {Kind::Sound, std::string("sound/") + s + ".wav"};
+        t[s] = {Kind::Sound, std::string("sound/") + s + ".ogg"};
     return t;
 }
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "game/AssetEmbeds_1x.h"
 #include "game/AssetNotFound.h"
@@ -13,7 +15,35 @@ namespace lumo {
 
 namespace {
 
+using TextureFuture = std::shared_future<std::shared_ptr<eng::Texture>>;
+
+// Pictures being decoded on a worker thread, by asset name. The worker touches nothing but its
+// own jobs; it is joined before the futures or anything they fill are dropped.
+struct Preloads {
+    std::map<std::string, TextureFuture> pending;
+    std::vector<std::thread> workers;
+
+    Preloads() = default;
+    Preloads(Preloads&& other) noexcept = default;
+    Preloads& operator=(Preloads&& other) noexcept {
+        drop();
+        pending = std::move(other.pending);
+        workers = std::move(other.workers);
+        return *this;
+    }
+    ~Preloads() { drop(); }
+    void drop() {
+        join();
+        pending.clear();
+    }
+    void join() {
+        for (std::thread& w : workers) w.join();
+        workers.clear();
+    }
+};
+
 struct Caches {
+    Preloads preloads;
     std::map<std::string, std::shared_ptr<eng::Texture>> textures;
     std::map<std::string, std::shared_ptr<eng::BitmapData>> bitmaps;
     std::unique_ptr<eng::TextureAtlas> commons, game1, game2, game3, icon, deco, chr, bg, adfree,
@@ -73,14 +103,55 @@ Assets::Object Assets::create(const std::string& name) {
     throw AssetNotFound(name, "unknown kind");
 }
 
+void Assets::preloadTextures(const std::vector<std::string>& names) {
+    auto& c = caches();
+    struct Job {
+        std::string path;
+        std::promise<std::shared_ptr<eng::Texture>> done;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& name : names) {
+        if (c.textures.count(name) || c.preloads.pending.count(name)) continue;
+        auto entry = AssetEmbeds_1x::find(name);
+        if (!entry || entry->kind != EmbeddedAsset::Kind::Bitmap) continue;  // reported when asked
+        Job job{AssetEmbeds_1x::pathOf(*entry), {}};
+        c.preloads.pending[name] = job.done.get_future().share();
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+    // A few workers, each taking every n-th picture in the order asked; a second preload first
+    // lets the workers of the one before finish.
+    constexpr std::size_t kWorkers = 3;
+    c.preloads.join();
+    const float scale = static_cast<float>(c.scaleFactor);
+    auto shared = std::make_shared<std::vector<Job>>(std::move(jobs));
+    for (std::size_t w = 0; w < std::min(kWorkers, shared->size()); ++w)
+        c.preloads.workers.emplace_back([shared, w, scale] {
+            for (std::size_t i = w; i < shared->size(); i += kWorkers) {
+                Job& job = (*shared)[i];
+                std::shared_ptr<eng::Texture> tex;
+                if (auto bmp = eng::BitmapData::load(job.path))
+                    tex = eng::Texture::fromBitmapData(*bmp, false, scale);
+                job.done.set_value(std::move(tex));
+            }
+        });
+}
+
 std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
     auto& c = caches();
     if (auto it = c.textures.find(name); it != c.textures.end()) return it->second;
+    if (auto it = c.preloads.pending.find(name); it != c.preloads.pending.end()) {
+        std::shared_ptr<eng::Texture> tex = it->second.get();
+        c.preloads.pending.erase(it);
+        // A picture the worker could not read takes the ordinary path, which reports it.
+        if (tex) return c.textures[name] = tex;
+    }
     try {
         Object obj = create(name);
         std::shared_ptr<eng::Texture> tex;
         if (auto* bmp = std::get_if<eng::BitmapData>(&obj)) {
-            tex = eng::Texture::fromBitmapData(*bmp, true, static_cast<float>(c.scaleFactor));
+            // Interface pictures are drawn 1:1: no mipmaps to build at upload.
+            tex = eng::Texture::fromBitmapData(*bmp, false, static_cast<float>(c.scaleFactor));
         } else {
             reportMissing("asset \"" + name + "\" is not a picture");
             return nullptr;
@@ -213,6 +284,7 @@ int Assets::contentScaleFactor() {
 
 void Assets::setContentScaleFactor(float value) {
     auto& c = caches();
+    c.preloads.drop();
     c.textures.clear();
     c.scaleFactor = value < 1.5f ? 1 : 2;
 }
@@ -220,6 +292,7 @@ void Assets::setContentScaleFactor(float value) {
 void Assets::resetForTests() {
     auto& c = caches();
     auto log = std::move(c.log);
+    c.preloads.drop();
     c = Caches{};
     c.log = std::move(log);
 }

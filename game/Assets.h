@@ -25,6 +25,9 @@ class Assets {
     static Object create(const std::string& name);
 
     static std::shared_ptr<eng::Texture> getTexture(const std::string& name);
+    // Decodes these pictures on a worker thread (PNG inflate, premultiply) while the UI thread
+    // goes on; getTexture of one of them then waits for it instead of decoding it again.
+    static void preloadTextures(const std::vector<std::string>& names);
     static std::shared_ptr<eng::BitmapData> getBitmap(const std::string& name);
     // A newly parsed document on every call; nullptr when missing or malformed.
     static std::unique_ptr<pugi::xml_document> getXml(const std::string& name);

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
+#include "engine/platform/LaunchClock.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
 #include "engine/services/AdIdStandIn.h"
@@ -59,8 +60,16 @@ namespace {
 
 constexpr const char* kRecordHeader = "lumo-identity 1";
 
+// Windowed runs stamp each step with the wall clock since launch too, so the start-up can be
+// measured; headless traces stay the same from run to run.
+void startupStep(nlohmann::json fields) {
+    const eng::App* app = eng::App::current();
+    if (app && !app->options().headless) fields["wall"] = eng::LaunchClock::seconds();
+    eng::Trace::emit("startup", fields);
+}
+
 void step(const char* name) {
-    eng::Trace::emit("startup", {{"step", name}});
+    startupStep({{"step", name}});
 }
 
 // Our record: a header line, then "id " and the identity. Anything else is unreadable.
@@ -202,7 +211,7 @@ void Main::start(eng::App& app) {
     _logo = layer.addChild(std::move(logo));
     _splashTimeOk = false;
     eng::Juggler::main().delayCall(*this, 0.4, [this] { _splashTimeOk = true; });
-    eng::Trace::emit("startup", {{"step", "splash"}, {"image", splash}});
+    startupStep({{"step", "splash"}, {"image", splash}});
     if (PLATFORM == ANDROID) {
         auto* exit = layer.addChild(PopExit::takeInstance());
         exit->setPosition(std::floor(0.5f * W), std::floor(0.5f * H));
@@ -212,6 +221,12 @@ void Main::start(eng::App& app) {
     SoundMgr::getInstance().init();
     step("sound");
     Assets::setContentScaleFactor(1);
+    // The atlases of the title and the first stations inflate on a worker while the splash
+    // stands, so that building the screens does not stall a frame.
+    Assets::preloadTextures({"AtlasTextureBg", "AtlasTextureGame1", "AtlasTextureCommons",
+                             "AtlasTextureGame3", "AtlasTextureGame2", "AtlasTextureGameDeco",
+                             "AtlasTextureGameChar", "AtlasTextureGameIcon", "StickerSheetImage",
+                             "AdfreeTexture"});
     eng::Juggler::main().delayCall(*this, 0.1, [this] { createScene(); });
 }
 
@@ -231,10 +246,10 @@ void Main::createScene() {
     stage.setViewport(
         {static_cast<float>(SAFE_WIDTH), 0, static_cast<float>(W), static_cast<float>(H)});
     eng::Runtime::shared().keepScreenAwake(true);
-    eng::Trace::emit("startup", {{"step", "scene"},
-                                 {"profile", autoProfile ? "auto" : "default"},
-                                 {"stageWidth", designWidth},
-                                 {"viewportX", SAFE_WIDTH}});
+    startupStep({{"step", "scene"},
+                 {"profile", autoProfile ? "auto" : "default"},
+                 {"stageWidth", designWidth},
+                 {"viewportX", SAFE_WIDTH}});
     _game = stage.addChild(std::make_unique<Game>());
     _game->setMain(this);
     step("root");

@@ -224,6 +224,7 @@ bool App::runFrame() {
         stats.drawCalls = sent.drawCalls;
         stats.quads = sent.quads;
         stats.textureBinds = sent.textureBinds;
+        stats.textureUploads = sent.textureUploads;
         stats.ended = sent.ended;
         const auto submitted = Clock::now();
         stats.renderMs = ms(submitted - renderStart);
@@ -279,10 +280,11 @@ void App::drawStats() {
     if (_statsShownAt < 0 || _time - _statsShownAt >= kRefresh) {
         const FrameStats& s = _lastStats;
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "logic %.2f ms  render %.2f ms\n%d draws  %d quads  %d binds  %d breaks",
-                      s.logicMs, s.renderMs + s.gpuWaitMs, s.drawCalls, s.quads, s.textureBinds,
-                      s.batchBreaks());
+        std::snprintf(
+            line, sizeof line,
+            "logic %.2f ms  render %.2f ms  %d uploads\n%d draws  %d quads  %d binds  %d breaks",
+            s.logicMs, s.renderMs + s.gpuWaitMs, s.textureUploads, s.drawCalls, s.quads,
+            s.textureBinds, s.batchBreaks());
         text->setText(line);
         _statsShownAt = _time;
     }
@@ -304,6 +306,7 @@ void App::traceFrame() const {
         fields["drawCalls"] = s.drawCalls;
         fields["quads"] = s.quads;
         fields["textureBinds"] = s.textureBinds;
+        fields["textureUploads"] = s.textureUploads;
         fields["breaks"] = breaks;
         if (_options.finishFrames) fields["gpuWaitMs"] = s.gpuWaitMs;
     }

@@ -20,6 +20,7 @@ struct FrameStats {
     int drawCalls = 0;
     int quads = 0;
     int textureBinds = 0;
+    int textureUploads = 0;  // pictures sent to the GPU while the frame was drawn
     std::array<int, kBatchBreakKinds> ended{};  // draw calls by what ended their batch
 
     // Draw calls past the first: each one a batch that something ended (see `ended` for what).

@@ -126,6 +126,7 @@ struct Painter::Impl {
     std::vector<Vertex> vertices;
     unsigned batchTexture = 0;
     unsigned boundTexture = 0;  // as this frame last bound it
+    uint64_t uploadsAtStart = 0;
     BlendMode batchBlend = BlendMode::Normal;
     float batchBrightness = 0;
     Target target;
@@ -234,6 +235,7 @@ bool Painter::ready() const {
 void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t clearRgb) {
     Impl& m = *_impl;
     _frame = {};
+    m.uploadsAtStart = TextureBase::uploadCount();
     m.boundTexture = 0;
     m.vertices.clear();
     m.savedTargets.clear();
@@ -280,6 +282,7 @@ void Painter::beginPixelSpace() {
 void Painter::endFrame() {
     flushFor(BatchBreak::End);
     _frame.drawn = true;
+    _frame.textureUploads = static_cast<int>(TextureBase::uploadCount() - _impl->uploadsAtStart);
     _lastFrame = _frame;
 }
 

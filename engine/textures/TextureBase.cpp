@@ -8,6 +8,8 @@ namespace {
 bool isPowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
 }
+
+uint64_t gUploads = 0;  // GL calls are made on the UI thread only
 }  // namespace
 
 TextureBase::TextureBase(const BitmapData& pixels, bool mipmaps)
@@ -45,6 +47,10 @@ void TextureBase::release() {
     _generation = 0;
 }
 
+uint64_t TextureBase::uploadCount() {
+    return gUploads;
+}
+
 bool TextureBase::uploaded() const {
     return _texture && gl::contextAlive(_generation);
 }
@@ -67,6 +73,7 @@ unsigned TextureBase::glTexture() {
     }
     f.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _width, _height, 0, gl::RGBA, gl::UNSIGNED_BYTE,
                  data);
+    ++gUploads;
     if (mip) f.GenerateMipmap(gl::TEXTURE_2D);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER,
                     mip ? gl::LINEAR_MIPMAP_LINEAR : gl::LINEAR);

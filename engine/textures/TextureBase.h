@@ -29,6 +29,8 @@ class TextureBase {
     unsigned glFramebuffer();
     // True once uploaded in the current context.
     bool uploaded() const;
+    // Textures uploaded so far in this process (frame statistics count them per frame).
+    static uint64_t uploadCount();
 
   private:
     TextureBase(int width, int height);

@@ -64,16 +64,17 @@ SoundMgr::~SoundMgr() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-std::shared_ptr<eng::Sound> SoundMgr::load(const std::string& name, bool streamed) {
+SoundMgr::LazySound SoundMgr::find(const std::string& name, bool streamed) {
+    LazySound found;
+    found.name = name;
+    found.streamed = streamed;
     try {
         auto obj = Assets::create(name);
-        if (auto* path = std::get_if<std::string>(&obj))
-            return streamed ? eng::Sound::streamFromFile(*path, name)
-                            : eng::Sound::fromFile(*path, name);
+        if (auto* path = std::get_if<std::string>(&obj)) found.path = *path;
     } catch (const AssetNotFound& e) {
         Assets::reportMissing(e.what());
     }
-    return nullptr;
+    return found;
 }
 
 void SoundMgr::init() {
@@ -81,22 +82,27 @@ void SoundMgr::init() {
     _volume = 1;
     _playingMusic.clear();
     _csounds.clear();
-    for (int i = 0; i <= C_CLEAR1; ++i) _csounds.push_back(load("csound" + std::to_string(i)));
-    _msounds = {load("msound0")};
+    for (int i = 0; i <= C_CLEAR1; ++i) _csounds.push_back(find("csound" + std::to_string(i)));
+    _msounds = {find("msound0")};
     // The long tracks stream from their files instead of sitting decoded in memory.
-    _music = {load("music0", true), load("music1", true)};
+    _music = {find("music0", true), find("music1", true)};
     _effectClasses.clear();
     _effectSounds.clear();
     for (const char* cls : kEffectClasses) {
         _effectClasses.emplace_back(cls);
-        _effectSounds.push_back(load(cls));
+        _effectSounds.push_back(find(cls));
     }
 }
 
-std::shared_ptr<eng::SoundChannel> SoundMgr::start(const std::shared_ptr<eng::Sound>& sound,
-                                                   double startMs, int loops, double volume) {
-    if (!sound) return nullptr;
-    return sound->play(startMs / 1000.0, loops, static_cast<float>(volume));
+std::shared_ptr<eng::SoundChannel> SoundMgr::start(LazySound& lazy, double startMs, int loops,
+                                                   double volume) {
+    if (!lazy.tried && !lazy.path.empty()) {
+        lazy.sound = lazy.streamed ? eng::Sound::streamFromFile(lazy.path, lazy.name)
+                                   : eng::Sound::fromFile(lazy.path, lazy.name);
+    }
+    lazy.tried = true;
+    if (!lazy.sound) return nullptr;
+    return lazy.sound->play(startMs / 1000.0, loops, static_cast<float>(volume));
 }
 
 std::shared_ptr<eng::SoundChannel> SoundMgr::playSound(const std::string& cls, int loops,
@@ -105,7 +111,7 @@ std::shared_ptr<eng::SoundChannel> SoundMgr::playSound(const std::string& cls, i
     while (index < _effectClasses.size() && _effectClasses[index] != cls) ++index;
     if (index == _effectClasses.size()) {
         _effectClasses.push_back(cls);
-        _effectSounds.push_back(load(cls));
+        _effectSounds.push_back(find(cls));
     }
     if (_volume != 1) return nullptr;
     return start(_effectSounds[index], startTime, loops, 1);

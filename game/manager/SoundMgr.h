@@ -87,17 +87,25 @@ class SoundMgr {
     size_t playingMusicCount() const { return _playingMusic.size(); }
 
   private:
-    std::shared_ptr<eng::Sound> load(const std::string& name, bool streamed = false);
-    std::shared_ptr<eng::SoundChannel> start(const std::shared_ptr<eng::Sound>& sound,
-                                             double startMs, int loops, double volume);
+    // A sound looked up at init (a missing file is reported then) and decoded, or its stream
+    // opened, when first played, so that the start does not wait for every decoder.
+    struct LazySound {
+        std::string name, path;
+        bool streamed = false;
+        bool tried = false;
+        std::shared_ptr<eng::Sound> sound;
+    };
+    static LazySound find(const std::string& name, bool streamed = false);
+    std::shared_ptr<eng::SoundChannel> start(LazySound& sound, double startMs, int loops,
+                                             double volume);
 
     double _volume = 1;
     double _masterVolume = 1;
     double _pauseVolume = 1;
-    std::vector<std::shared_ptr<eng::Sound>> _csounds, _msounds, _music;
+    std::vector<LazySound> _csounds, _msounds, _music;
     std::vector<int> _playingMusic;  // music ids in start order, repeats included
     std::vector<std::string> _effectClasses;
-    std::vector<std::shared_ptr<eng::Sound>> _effectSounds;
+    std::vector<LazySound> _effectSounds;
     std::vector<std::shared_ptr<eng::SoundChannel>> _musicChannels;
 };
 

@@ -80,6 +80,24 @@ TEST_F(AssetsFixture, ScaleFactorRoundsAndEmptiesTheTextureCache) {
     EXPECT_NE(Assets::getTexture("AtlasTextureGame1"), before);
 }
 
+TEST_F(AssetsFixture, PreloadedPicturesAreTheOnesAskedForAndAMissingOneIsStillReported) {
+    Assets::preloadTextures({"AtlasTextureGame1", "AtlasTextureBg", "NoSuchAsset"});
+    Assets::preloadTextures({"AtlasTextureGame1"});  // asked twice: decoded once
+    auto tex = Assets::getTexture("AtlasTextureGame1");
+    ASSERT_TRUE(tex);
+    EXPECT_FLOAT_EQ(tex->width(), 16);
+    EXPECT_EQ(Assets::getTexture("AtlasTextureGame1"), tex);
+    EXPECT_TRUE(errors.empty());
+    // The bg atlas is not packed here: the worker fails quietly, the asking reports it.
+    EXPECT_EQ(Assets::getTexture("AtlasTextureBg"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("AtlasTextureBg"), std::string::npos);
+    // A reset while pictures are still being decoded waits for them.
+    Assets::resetForTests();
+    Assets::preloadTextures({"AtlasTextureGame1"});
+    Assets::resetForTests();
+}
+
 TEST_F(AssetsFixture, MissingAssetsAreNamedNeverFatal) {
     EXPECT_THROW(Assets::create("NoSuchAsset"), lumo::AssetNotFound);
     EXPECT_EQ(Assets::getTexture("NoSuchAsset"), nullptr);

@@ -12,8 +12,8 @@ namespace synth {
 class OggFile {
   public:
     // quality -0.1 (smallest) .. 1 (best); throws std::runtime_error when the encoder refuses.
-    static std::vector<std::uint8_t> encode(const Audio& audio, float quality = 0.3f);
-    static void write(const Audio& audio, const std::string& path, float quality = 0.3f);
+    static std::vector<std::uint8_t> encode(const Audio& audio, float quality = 0.1f);
+    static void write(const Audio& audio, const std::string& path, float quality = 0.1f);
 };
 
 }  // namespace synth
