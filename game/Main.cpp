@@ -21,6 +21,7 @@
 #include "engine/text/FontRegistry.h"
 #include "game/Assets.h"
 #include "game/Game.h"
+#include "game/bot/AutoPlay.h"
 #include "game/manager/AdMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
@@ -297,6 +298,12 @@ void Main::activate() {
 
 void Main::back() {
     AdMgr::getInstance().showExit();
+}
+
+bool Main::drive(eng::App& app) {
+    if (app.options().autoplay.empty()) return false;
+    AutoPlay::run(app, *this, app.options());
+    return true;
 }
 
 void Main::showPopup(const std::string& type, const std::string& /*data*/) {

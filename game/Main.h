@@ -52,6 +52,8 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     void deactivate() override;
     void activate() override;
     void back() override;
+    // With --autoplay the game plays itself (AutoPlay) and the run ends after its dishes.
+    bool drive(eng::App& app) override;
 
     void showPopup(const std::string& type, const std::string& data = "");
     void showLoading();

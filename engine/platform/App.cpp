@@ -178,8 +178,9 @@ int App::main(int argc, char** argv,
 
 int App::run(std::unique_ptr<AppDelegate> delegate) {
     startDelegate(std::move(delegate));
-    while (runFrame()) {
-    }
+    if (!_delegate || !_delegate->drive(*this))
+        while (runFrame()) {
+        }
     Trace::setTime(_time);
     return 0;
 }

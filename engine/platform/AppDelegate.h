@@ -17,6 +17,10 @@ class AppDelegate {
     virtual void activate() {}
     // BACK key (Escape, the Android back key); its default action is already suppressed.
     virtual void back() {}
+    // Once, right after start: a delegate that steps the frames itself (app.runFrame()), such as
+    // a game that plays itself, does so here and returns true when the run is over. The default
+    // leaves the frames to the app's own loop.
+    virtual bool drive(App&) { return false; }
 };
 
 }  // namespace eng

@@ -103,6 +103,19 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             if (fill != "fill" && fill != "nofill" && fill != "slow")
                 throw std::invalid_argument(a + " must be fill, nofill or slow, got '" + fill +
                                             "'");
+        } else if (a == "--autoplay") {
+            o.autoplay = value();
+            if (o.autoplay != "jajangmyeon" && o.autoplay != "tangsuyuk")
+                throw std::invalid_argument("--autoplay must be jajangmyeon or tangsuyuk, got '" +
+                                            o.autoplay + "'");
+        } else if (a == "--repeat") {
+            const std::string& v = value();
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > 1000)
+                throw std::invalid_argument("--repeat expects a count from 1 to 1000, got '" + v +
+                                            "'");
+            o.repeat = static_cast<int>(n);
         } else {
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         }
@@ -136,6 +149,9 @@ std::string AppOptions::helpText(const std::string& program) {
         << "  --ads MODE         test ads of the ad SDK: fill (ready in 0.5 s), nofill (never),\n"
         << "                     slow (ready in 8 s); default fill, nofill when headless\n"
         << "  --offerwall MODE   the same for the offerwall's full-screen ads\n"
+        << "  --autoplay DISH    the game plays itself: jajangmyeon or tangsuyuk from the title\n"
+        << "                     through every station to the ending and its replay, by touch\n"
+        << "  --repeat N         dishes the autoplay cooks in a row (default 1)\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";

@@ -29,6 +29,8 @@ struct AppOptions {
     // a window, nofill headless.
     std::string ads;
     std::string offerwall;
+    std::string autoplay;  // empty, "jajangmyeon" or "tangsuyuk": the delegate plays itself
+    int repeat = 1;
 
     int windowWidth() const;
     int windowHeight() const;

@@ -27,7 +27,11 @@ TEST(Options, ParsesEveryOption) {
                                       "--stats",
                                       "--trace-frames",
                                       "--draw-every-frame",
-                                      "--finish-frames"});
+                                      "--finish-frames",
+                                      "--autoplay",
+                                      "tangsuyuk",
+                                      "--repeat",
+                                      "3"});
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.stats && o.traceFrames && o.drawEveryFrame && o.finishFrames);
     EXPECT_EQ(o.script, "-");
@@ -37,6 +41,8 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.locale, "ko-KR");
     EXPECT_EQ(o.storage, "/tmp/s");
     EXPECT_EQ(o.platform, "ios");
+    EXPECT_EQ(o.autoplay, "tangsuyuk");
+    EXPECT_EQ(o.repeat, 3);
     EXPECT_EQ(o.windowWidth(), 960);
     EXPECT_EQ(o.windowHeight(), 1600);
 }
@@ -48,6 +54,8 @@ TEST(Options, DefaultsAndWindowSize) {
     EXPECT_FALSE(d.seed.has_value());
     EXPECT_EQ(d.platform, "android");
     EXPECT_FALSE(d.stats || d.traceFrames || d.drawEveryFrame || d.finishFrames);
+    EXPECT_TRUE(d.autoplay.empty());
+    EXPECT_EQ(d.repeat, 1);
     EXPECT_EQ(d.windowWidth(), 480);
     EXPECT_EQ(d.windowHeight(), 800);
     // --size wins over --scale.
@@ -59,9 +67,10 @@ TEST(Options, DefaultsAndWindowSize) {
 
 TEST(Options, RejectsBadValuesWithTheOptionNamed) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},    {"--script"},           {"--step", "0"},   {"--step", "fast"},
-        {"--seed", "-1"},    {"--seed", "12ab"},     {"--size", "600"}, {"--size", "600x"},
-        {"--size", "0x800"}, {"--size", "600x800x"}, {"--scale", "0"},  {"--platform", "pc"},
+        {"--frobnicate"},        {"--script"},           {"--step", "0"},    {"--step", "fast"},
+        {"--seed", "-1"},        {"--seed", "12ab"},     {"--size", "600"},  {"--size", "600x"},
+        {"--size", "0x800"},     {"--size", "600x800x"}, {"--scale", "0"},   {"--platform", "pc"},
+        {"--autoplay", "ramen"}, {"--repeat", "0"},      {"--repeat", "2x"},
     };
     for (const auto& args : bad) {
         try {
@@ -103,6 +112,8 @@ TEST(Options, HelpListsEveryOptionAndScriptCommand) {
                              "screenshot",
                              "find",
                              "dump",
-                             "quit"})
+                             "quit",
+                             "--autoplay",
+                             "--repeat"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

@@ -1,4 +1,4 @@
-#include "PrepPlayer.h"
+#include "game/bot/PrepPlayer.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +8,9 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
 
-PrepPlayer::PrepPlayer(GameHarness& harness, int finger)
+namespace lumo {
+
+PrepPlayer::PrepPlayer(GameDriver& harness, int finger)
     : _h(harness), _id(finger), _hand(harness, finger) {}
 
 const char* PrepPlayer::stationName(int scene) {
@@ -147,3 +149,5 @@ bool PrepPlayer::playScene(int scene, const std::function<bool()>& done, double 
     tap(lever);
     return waitUntil(done, seconds);
 }
+
+}  // namespace lumo

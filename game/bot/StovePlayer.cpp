@@ -1,4 +1,4 @@
-#include "StovePlayer.h"
+#include "game/bot/StovePlayer.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,13 +6,15 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Sprite.h"
 
+namespace lumo {
+
 namespace {
 const char* const kContainers[] = {"oilBottle",  "oil2Bottle",   "soyBottle",   "sugarBottle",
                                    "chupBottle", "oysterBottle", "waterBottle", "starchDish",
                                    "jangBowl",   "dish",         "potDone"};
 }  // namespace
 
-StovePlayer::StovePlayer(GameHarness& harness, int finger)
+StovePlayer::StovePlayer(GameDriver& harness, int finger)
     : _h(harness), _p(harness, finger), _finger(finger) {}
 
 bool StovePlayer::resting(const std::string& name) {
@@ -53,7 +55,7 @@ bool StovePlayer::carryPork() {
     if (!_h.shown("tangDish") || !resting("tongs")) return false;
     eng::DisplayObject* top = nullptr;
     for (eng::DisplayObject* piece : _h.findAll("dishMeat"))
-        if (GameHarness::isShown(*piece)) top = piece;
+        if (GameDriver::isShown(*piece)) top = piece;
     if (!top) return false;
     const eng::Rectangle r = top->getBounds(nullptr);
     const eng::DisplayObject& tongs = _p.object("tongs");
@@ -98,3 +100,5 @@ bool StovePlayer::play(const std::function<bool()>& done, double seconds) {
     }
     return true;
 }
+
+}  // namespace lumo

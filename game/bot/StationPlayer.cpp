@@ -1,4 +1,4 @@
-#include "StationPlayer.h"
+#include "game/bot/StationPlayer.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -6,6 +6,8 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
+
+namespace lumo {
 
 namespace {
 
@@ -29,7 +31,7 @@ std::string StationPlayer::underFinger(eng::Point point) const {
     return hit ? hit->name : std::string();
 }
 
-StationPlayer::StationPlayer(GameHarness& harness, int finger) : _h(harness), _id(finger) {}
+StationPlayer::StationPlayer(GameDriver& harness, int finger) : _h(harness), _id(finger) {}
 
 void StationPlayer::startDish(int kind) {
     _h.toTitle();
@@ -186,3 +188,5 @@ bool StationPlayer::playBoard(const std::function<bool()>& done, double seconds)
     release();
     return true;
 }
+
+}  // namespace lumo

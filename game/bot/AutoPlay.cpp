@@ -1,0 +1,155 @@
+#include "game/bot/AutoPlay.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AppOptions.h"
+#include "engine/runner/Trace.h"
+#include "engine/services/NativeAlert.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "game/bot/GameDriver.h"
+#include "game/bot/PrepPlayer.h"
+#include "game/bot/StationPlayer.h"
+#include "game/bot/StovePlayer.h"
+#include "game/screens/InGame.h"
+
+namespace lumo {
+
+namespace {
+bool cutting(int scene) {
+    return scene == 1 || scene == 8 || scene == 11;
+}
+bool stove(int scene) {
+    return scene == 2 || scene == 6 || scene == 7 || scene == 13 || scene == 14;
+}
+bool serving(int scene) {
+    return scene == 9 || scene == 15;
+}
+bool ending(int scene) {
+    return scene == 10 || scene == 16;
+}
+}  // namespace
+
+AutoPlay::AutoPlay(GameDriver& driver) : _d(driver) {}
+
+int AutoPlay::dishKind(const std::string& name) {
+    if (name == "jajangmyeon") return 0;
+    if (name == "tangsuyuk") return 1;
+    return -1;
+}
+
+void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
+    const int kind = dishKind(options.autoplay);
+    if (kind < 0) throw std::runtime_error("no dish named " + options.autoplay);
+    // The players read what happened from the recorded trace.
+    eng::Trace::startRecording();
+    GameDriver driver(app, main);
+    driver.setThrowWhenEnded(true);
+    AutoPlay bot(driver);
+    try {
+        for (int i = 0; i < options.repeat; ++i) {
+            bot.playDish(kind);
+            std::cout << "autoplay: " << options.autoplay << " " << (i + 1) << " of "
+                      << options.repeat << " done at " << driver.time() << " s" << std::endl;
+            driver.clearTrace();
+        }
+    } catch (const GameDriver::Ended&) {
+        // The window was closed: the demo ends with it.
+    }
+    eng::Trace::stopRecording();
+}
+
+InGame& AutoPlay::inGame() const {
+    return *_d.game()->inGame();
+}
+
+template <class Done>
+void AutoPlay::waitFor(Done done, const std::string& what, double seconds) {
+    const double end = _d.time() + seconds;
+    while (!done()) {
+        if (_d.time() > end) throw std::runtime_error("autoplay: no " + what);
+        _d.frames(1);
+    }
+}
+
+void AutoPlay::playDish(int kind) {
+    if (!_d.game() || !inGame().visible) {
+        _d.toTitle();
+        _d.toCooking();
+    }
+    const std::string panel = "choicePanel" + std::to_string(kind);
+    waitFor([&] { return inGame().visible && inGame().cScene() == 0 && _d.shown(panel); },
+            "dish choice");
+    // A panel ignores touches in its first 0.5 s.
+    _d.wait(0.6);
+    _d.tapOn(panel);
+    waitFor([&] { return inGame().cScene() != 0; }, "first station after the choice");
+    while (!ending(inGame().cScene())) {
+        const int scene = inGame().cScene();
+        finishStation();
+        waitFor([&] { return inGame().cScene() != scene; },
+                "move on from scene " + std::to_string(scene), 10);
+    }
+    playEnding();
+}
+
+void AutoPlay::finishStation() {
+    const int scene = inGame().cScene();
+    const size_t clears = _d.traceOf("clearScene").size();
+    auto cleared = [&] { return _d.traceOf("clearScene").size() > clears; };
+    bool done = false;
+    if (cutting(scene)) {
+        StationPlayer player(_d);
+        done = player.playBoard(cleared);
+    } else if (stove(scene)) {
+        StovePlayer player(_d);
+        done = player.play(cleared);
+    } else if (serving(scene)) {
+        const std::string sauce = scene == 9 ? "jajangSauce" : "tangsooSauce";
+        waitFor([&] { return _d.shown(sauce) || _d.shown("handle"); }, "sauce");
+        _d.wait(0.6);
+        _d.tapOn(_d.shown(sauce) ? sauce : "handle");
+        waitFor([&] { return _d.shown("nextBtn"); }, "next button after the sauce");
+        _d.wait(0.3);
+        _d.tapOn("nextBtn");
+        done = true;
+    } else {
+        PrepPlayer player(_d);
+        done = player.playScene(scene, cleared);
+    }
+    if (!done)
+        throw std::runtime_error("autoplay: the station of scene " + std::to_string(scene) +
+                                 " stalled");
+    waitFor(cleared, "clear of scene " + std::to_string(scene));
+}
+
+void AutoPlay::playEnding() {
+    waitFor([&] { return _d.shown("ending") && _d.shown("replayBtn"); }, "ending screen");
+    _d.wait(1.0);
+    // A few bites across the dish, then the cookie.
+    for (float x : {200.0f, 250.0f, 300.0f}) _d.tap(x, 430);
+    if (_d.shown("cookie")) _d.tapOn("cookie");
+    _d.wait(0.3);
+    // A stroke with the pen and one sticker, then back to the main row.
+    _d.tapOn("decoBtn");
+    _d.wait(0.2);
+    _d.drag(90, 250, 390, 330, 20, 2);
+    _d.tapOn("stickerBtn");
+    _d.wait(0.1);
+    _d.tapOn("swatch1");
+    _d.wait(0.3);
+    _d.tap(380, 200, 2);
+    _d.tapOn("replayBtn");
+    _d.wait(0.3);
+    _d.tapOn("photoBtn");
+    _d.wait(1.0);
+    _d.tapOn("replayBtn");
+    _d.wait(0.2);
+    // Headless alerts wait for an answer: the bot declines the rate prompt.
+    if (eng::NativeAlert::pending()) eng::NativeAlert::answer(Main::LANG == "ko" ? 1 : 0);
+}
+
+}  // namespace lumo

@@ -1,0 +1,182 @@
+#include "game/bot/GameDriver.h"
+
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/App.h"
+#include "engine/runner/Trace.h"
+#include "game/Main.h"
+
+namespace lumo {
+
+namespace {
+
+void collect(eng::DisplayObject* obj, const std::string& name,
+             std::vector<eng::DisplayObject*>& out) {
+    if (!obj) return;
+    if (obj->name == name) out.push_back(obj);
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(obj))
+        for (const auto& child : sprite->children()) collect(child.get(), name, out);
+}
+
+}  // namespace
+
+GameDriver::GameDriver(eng::App& app, Main& main) : _app(&app), _main(&main) {}
+
+void GameDriver::attach(eng::App& app, Main& main) {
+    _app = &app;
+    _main = &main;
+}
+
+void GameDriver::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!_app->runFrame() && _throwWhenEnded) throw Ended();
+}
+
+void GameDriver::wait(double seconds) {
+    const double end = _app->time() + seconds - 1e-9;
+    while (_app->time() < end) frames(1);
+}
+
+double GameDriver::time() const {
+    return _app->time();
+}
+
+void GameDriver::down(int id, float x, float y) {
+    auto w = _app->stageToWindow({x, y});
+    _app->processTouch(id, eng::TouchPhase::Began, w.x, w.y);
+}
+
+void GameDriver::move(int id, float x, float y) {
+    auto w = _app->stageToWindow({x, y});
+    _app->processTouch(id, eng::TouchPhase::Moved, w.x, w.y);
+}
+
+void GameDriver::up(int id, float x, float y) {
+    auto w = _app->stageToWindow({x, y});
+    _app->processTouch(id, eng::TouchPhase::Ended, w.x, w.y);
+}
+
+void GameDriver::tap(float x, float y, int id) {
+    down(id, x, y);
+    frames(1);
+    up(id, x, y);
+    frames(1);
+}
+
+void GameDriver::drag(float x1, float y1, float x2, float y2, int steps, int id) {
+    down(id, x1, y1);
+    frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        move(id, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        frames(1);
+    }
+    up(id, x2, y2);
+    frames(1);
+}
+
+void GameDriver::tapWindow(float px, float py, int id) {
+    _app->processTouch(id, eng::TouchPhase::Began, px, py);
+    frames(1);
+    _app->processTouch(id, eng::TouchPhase::Ended, px, py);
+    frames(1);
+}
+
+void GameDriver::back() {
+    _app->pressBack();
+    frames(1);
+}
+
+void GameDriver::deactivate() {
+    _app->setActive(false);
+    frames(1);
+}
+
+void GameDriver::activate() {
+    _app->setActive(true);
+    frames(1);
+}
+
+std::vector<eng::DisplayObject*> GameDriver::findAll(const std::string& name) const {
+    std::vector<eng::DisplayObject*> out;
+    collect(&_app->stage(), name, out);
+    return out;
+}
+
+eng::DisplayObject* GameDriver::find(const std::string& name) const {
+    auto all = findAll(name);
+    for (auto* obj : all)
+        if (isShown(*obj)) return obj;
+    return all.empty() ? nullptr : all.front();
+}
+
+std::optional<eng::Rectangle> GameDriver::bounds(const std::string& name) const {
+    auto* obj = find(name);
+    if (!obj) return std::nullopt;
+    return obj->getBounds(nullptr);
+}
+
+bool GameDriver::isShown(const eng::DisplayObject& obj) {
+    for (const eng::DisplayObject* o = &obj; o; o = o->parent())
+        if (!o->visible) return false;
+    return true;
+}
+
+bool GameDriver::shown(const std::string& name) const {
+    for (auto* obj : findAll(name))
+        if (isShown(*obj)) return true;
+    return false;
+}
+
+void GameDriver::tapOn(const std::string& name, int id) {
+    auto r = bounds(name);
+    if (!r) throw std::runtime_error("nothing named " + name + " on screen");
+    tap(r->x + r->width / 2, r->y + r->height / 2, id);
+}
+
+void GameDriver::screenshotTo(const std::filesystem::path& path) const {
+    _app->captureFrame().savePng(path.string());
+}
+
+const std::vector<nlohmann::json>& GameDriver::trace() const {
+    return eng::Trace::recorded();
+}
+
+std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind) const {
+    return traceOf(kind, nlohmann::json::object());
+}
+
+std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind,
+                                                const nlohmann::json& match) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : trace()) {
+        if (line.value("kind", "") != kind) continue;
+        bool all = true;
+        for (auto it = match.begin(); it != match.end(); ++it)
+            all = all && line.contains(it.key()) && line[it.key()] == it.value();
+        if (all) out.push_back(line);
+    }
+    return out;
+}
+
+void GameDriver::clearTrace() {
+    eng::Trace::stopRecording();
+    eng::Trace::startRecording();
+}
+
+Game* GameDriver::game() const {
+    return _main->game();
+}
+
+void GameDriver::toTitle() {
+    // Splash 0.4 s, fade 0.3 s, then the title drops for 1.5 s.
+    wait(0.1 + 0.4 + 0.3 + 1.6);
+}
+
+void GameDriver::toCooking() {
+    tap(240, 450);
+    // The start check tries five times, 1 s apart, when no ad is ready.
+    wait(4.2);
+}
+
+}  // namespace lumo

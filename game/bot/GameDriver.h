@@ -1,0 +1,103 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Rectangle.h"
+#include "engine/events/Touch.h"
+
+namespace eng {
+class App;
+class DisplayObject;
+}  // namespace eng
+
+namespace lumo {
+
+class Main;
+class Game;
+
+// Drives the running game frame by frame the way a person would: touches through the
+// application's own input path (the one the mouse and fingers use), and eyes on what the GPU
+// stage shows and the trace records. The tests' harness and the game's own autoplay share it.
+class GameDriver {
+  public:
+    // The app ended (window closed, quit) while the driver was stepping it.
+    struct Ended : std::runtime_error {
+        Ended() : std::runtime_error("the app has ended") {}
+    };
+
+    GameDriver(eng::App& app, Main& main);
+    virtual ~GameDriver() = default;
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // Whether a frame after the app's end throws Ended (the autoplay) or is ignored (tests).
+    void setThrowWhenEnded(bool on) { _throwWhenEnded = on; }
+
+    // --- time ---
+    void frames(int n);
+    void wait(double seconds);
+    double time() const;
+
+    // --- input, in design units ---
+    void down(int id, float x, float y);
+    void move(int id, float x, float y);
+    void up(int id, float x, float y);
+    // Down, a frame, up, a frame.
+    void tap(float x, float y, int id = 1);
+    // Down at the start, `steps` moves one frame apart, up at the end.
+    void drag(float x1, float y1, float x2, float y2, int steps = 10, int id = 1);
+    // A tap at a window pixel (the classic layer's popups live in window pixels).
+    void tapWindow(float px, float py, int id = 1);
+    void back();
+    void deactivate();
+    void activate();
+
+    // --- what is on screen ---
+    // The first shown object with this name on the GPU stage (depth first), else the first
+    // hidden one, or nullptr: several screens may hold a picture of the same name.
+    eng::DisplayObject* find(const std::string& name) const;
+    std::vector<eng::DisplayObject*> findAll(const std::string& name) const;
+    // Global bounds; nullopt when absent.
+    std::optional<eng::Rectangle> bounds(const std::string& name) const;
+    // Visible with every parent.
+    bool shown(const std::string& name) const;
+    static bool isShown(const eng::DisplayObject& obj);
+    // Taps the centre of a named object (it must be on screen).
+    void tapOn(const std::string& name, int id = 1);
+    // Both layers as the window shows them, as a PNG at `path`.
+    void screenshotTo(const std::filesystem::path& path) const;
+
+    // --- what it did (the trace must be recording) ---
+    const std::vector<nlohmann::json>& trace() const;
+    std::vector<nlohmann::json> traceOf(const std::string& kind) const;
+    // Trace lines of a kind whose fields contain every field of `match`.
+    std::vector<nlohmann::json> traceOf(const std::string& kind, const nlohmann::json& match) const;
+    void clearTrace();
+
+    eng::App& app() const { return *_app; }
+    Main& main() const { return *_main; }
+    Game* game() const;
+
+    // From the splash to the title screen (ends with the title shown and its drop finished).
+    void toTitle();
+    // From the title screen to the cooking screen: a tap on the background and the start check.
+    void toCooking();
+
+  protected:
+    // For a harness that makes the app after its own set-up; attach() before any other call.
+    GameDriver() = default;
+    void attach(eng::App& app, Main& main);
+
+  private:
+    eng::App* _app = nullptr;
+    Main* _main = nullptr;
+    bool _throwWhenEnded = false;
+};
+
+}  // namespace lumo
