@@ -10,10 +10,12 @@
 #include "engine/services/NativeAlert.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/bot/DishPlayer.h"
 #include "game/bot/GameDriver.h"
 #include "game/bot/PrepPlayer.h"
 #include "game/bot/StationPlayer.h"
 #include "game/bot/StovePlayer.h"
+#include "game/objects/MenuObjDeco.h"
 #include "game/screens/InGame.h"
 
 namespace lumo {
@@ -108,13 +110,19 @@ void AutoPlay::finishStation() {
         StovePlayer player(_d);
         done = player.play(cleared);
     } else if (serving(scene)) {
-        const std::string sauce = scene == 9 ? "jajangSauce" : "tangsooSauce";
-        waitFor([&] { return _d.shown(sauce) || _d.shown("handle"); }, "sauce");
-        _d.wait(0.6);
-        _d.tapOn(_d.shown(sauce) ? sauce : "handle");
-        waitFor([&] { return _d.shown("nextBtn"); }, "next button after the sauce");
-        _d.wait(0.3);
-        _d.tapOn("nextBtn");
+        StationPlayer hand(_d);
+        DishPlayer dish(hand);
+        if (!dish.pourSauce())
+            throw std::runtime_error("autoplay: the sauce of scene " + std::to_string(scene) +
+                                     " was not poured");
+        // One topping of the first category, then on to the ending.
+        const auto& menu = static_cast<MenuObjDeco&>(hand.object("decoMenu")).menu();
+        if (!menu.empty()) {
+            dish.tapCategory(menu.front());
+            _d.frames(1);
+            dish.pick(0);
+        }
+        dish.next();
         done = true;
     } else {
         PrepPlayer player(_d);
@@ -130,7 +138,9 @@ void AutoPlay::playEnding() {
     waitFor([&] { return _d.shown("ending") && _d.shown("replayBtn"); }, "ending screen");
     _d.wait(1.0);
     // A few bites across the dish, then the cookie.
-    for (float x : {200.0f, 250.0f, 300.0f}) _d.tap(x, 430);
+    StationPlayer hand(_d);
+    DishPlayer dish(hand);
+    for (float x : {200.0f, 250.0f, 300.0f}) dish.bite(x, 430);
     if (_d.shown("cookie")) _d.tapOn("cookie");
     _d.wait(0.3);
     // A stroke with the pen and one sticker, then back to the main row.

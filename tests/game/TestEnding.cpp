@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "DishPlayer.h"
 #include "GameHarness.h"
+#include "StationPlayer.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -60,11 +62,10 @@ class Ending : public ::testing::Test {
         h.tapOn("choicePanel" + std::to_string(kind));
         h.wait(0.9);
         game().moveScene(kind == 0 ? 9 : 15);
-        h.wait(0.6);
-        const std::string sauce = kind == 0 ? "jajangSauce" : "tangsooSauce";
-        h.tapOn(h.shown(sauce) ? sauce : "handle");
-        h.wait(1.5);
-        h.tapOn("nextBtn");
+        StationPlayer hand(h);
+        DishPlayer dish(hand);
+        ASSERT_TRUE(dish.pourSauce());
+        dish.next();
         h.wait(2.2 + 0.6);
         ASSERT_TRUE(h.shown("ending"));
     }
@@ -137,8 +138,14 @@ TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
     for (const char* hidden : {"decoBtn", "loadBgBtn", "mailBtn", "photoBtn"})
         EXPECT_FALSE(h.shown(hidden)) << hidden;
     // The canvas takes every touch over the dish: no bite, no cookie.
-    for (eng::Point p : {eng::Point{240, 400}, eng::Point{90, 560}, eng::Point{400, 300}})
+    const eng::Rectangle cookie = *h.bounds("cookie");
+    const eng::Point cookieAt{cookie.x + cookie.width / 2, cookie.y + cookie.height / 2};
+    for (eng::Point p : {eng::Point{240, 400}, eng::Point{90, 560}, cookieAt})
         EXPECT_EQ(topName(p.x, p.y), "hitzone");
+    h.clearTrace();
+    h.tap(cookieAt.x, cookieAt.y);
+    EXPECT_TRUE(h.traceOf("toast").empty());
+    EXPECT_TRUE(h.traceOf("sound", {{"name", "SOUND_EAT_COOKIE1"}}).empty());
     EXPECT_TRUE(canvas().canvasShown());
     h.screenshot("ending_deco_ko.png");
 
@@ -168,6 +175,9 @@ TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
     EXPECT_TRUE(h.shown("photoBtn"));
     EXPECT_FALSE(canvas().canvasShown());
     EXPECT_TRUE(h.shown("ending")) << "replay in decoration mode only leaves the mode";
+    // Back in normal mode the cookie opens, its fortune a system toast.
+    h.tap(cookieAt.x, cookieAt.y);
+    EXPECT_EQ(h.traceOf("toast").size(), 1u);
 }
 
 TEST_F(Ending, StrokesSurviveTheModeAndEraseAllEmptiesThePicture) {

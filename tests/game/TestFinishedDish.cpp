@@ -16,7 +16,7 @@
 
 namespace {
 
-lumo::InGame& inGame(GameHarness& h) {
+lumo::InGame& inGame(lumo::GameDriver& h) {
     return *h.game()->inGame();
 }
 

@@ -10,6 +10,7 @@
 #include "StovePlayer.h"
 #include "engine/display/DisplayObject.h"
 #include "game/Game.h"
+#include "game/bot/AutoPlay.h"
 #include "game/objects/LumoObj.h"
 #include "game/screens/InGame.h"
 
@@ -39,33 +40,9 @@ void choose(GameHarness& h, int kind) {
     h.wait(0.9);
 }
 
-// Finishes the station of the current scene by touch: the cutting board is played cut by cut.
+// Finishes the station of the current scene by touch, as the game's own autoplay does.
 void finishStation(GameHarness& h) {
-    InGame& game = inGame(h);
-    const int scene = game.cScene();
-    if (scene == 1 || scene == 8 || scene == 11) {
-        StationPlayer player(h);
-        const size_t clears = h.traceOf("clearScene").size();
-        ASSERT_TRUE(player.playBoard([&] { return h.traceOf("clearScene").size() > clears; }))
-            << "the cutting board of scene " << scene << " stalled";
-    } else if (scene == 2 || scene == 6 || scene == 7 || scene == 13 || scene == 14) {
-        StovePlayer player(h);
-        const size_t clears = h.traceOf("clearScene").size();
-        ASSERT_TRUE(player.play([&] { return h.traceOf("clearScene").size() > clears; }))
-            << "the stove of scene " << scene << " stalled";
-    } else if (scene == 9 || scene == 15) {
-        StationPlayer player(h);
-        DishPlayer dish(player);
-        ASSERT_TRUE(dish.pourSauce()) << "the sauce of scene " << scene << " was not poured";
-        dish.next();
-    } else {
-        // The preparation stations of scenes 3, 4, 5 and 12.
-        PrepPlayer player(h);
-        const size_t clears = h.traceOf("clearScene").size();
-        ASSERT_TRUE(
-            player.playScene(scene, [&] { return h.traceOf("clearScene").size() > clears; }))
-            << "the station of scene " << scene << " stalled";
-    }
+    lumo::AutoPlay(h).finishStation();
 }
 
 struct Road {

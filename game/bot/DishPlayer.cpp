@@ -1,4 +1,4 @@
-#include "DishPlayer.h"
+#include "game/bot/DishPlayer.h"
 
 #include <stdexcept>
 
@@ -7,15 +7,17 @@
 #include "game/objects/FinishedDish.h"
 #include "game/objects/MenuObjDeco.h"
 
+namespace lumo {
+
 namespace {
 constexpr float STRIP_LEFT = 10, STRIP_RIGHT = 475, STRIP_Y = 85;
 }
 
 DishPlayer::DishPlayer(StationPlayer& player) : _h(player.harness()), _p(player) {}
 
-lumo::FinishedDish& DishPlayer::dish() const {
+FinishedDish& DishPlayer::dish() const {
     for (const char* n : {"jajang", "tangsoo"})
-        if (_h.shown(n)) return static_cast<lumo::FinishedDish&>(_p.object(n));
+        if (_h.shown(n)) return static_cast<FinishedDish&>(_p.object(n));
     throw std::runtime_error("no finished dish on screen");
 }
 
@@ -23,7 +25,7 @@ bool DishPlayer::pourSauce() {
     const std::string& name = dish().name;
     eng::DisplayObject* handle =
         static_cast<eng::Sprite&>(_p.object(name)).getChildByName("handle");
-    if (!_p.waitUntil([&] { return handle->x == lumo::FinishedDish::LADLE_X; })) return false;
+    if (!_p.waitUntil([&] { return handle->x == FinishedDish::LADLE_X; })) return false;
     _h.wait(0.1);  // the ladle takes touches once it has come in
     const eng::Rectangle b = handle->getBounds(nullptr);
     _h.tap(b.x + b.width / 2, b.y + b.height / 2);
@@ -68,7 +70,7 @@ bool DishPlayer::pick(int index) {
     if (!_h.shown("displayObj")) return false;
     _h.wait(0.35);  // the items grow in
     eng::DisplayObject* item = _h.find(std::to_string(index));
-    if (!item || !GameHarness::isShown(*item)) return false;
+    if (!item || !GameDriver::isShown(*item)) return false;
     const eng::Rectangle b = item->getBounds(nullptr);
     _h.tap(b.x + b.width / 2, b.y + b.height / 2);
     _h.wait(0.3);
@@ -76,7 +78,7 @@ bool DishPlayer::pick(int index) {
 }
 
 void DishPlayer::decorateEverything(int index) {
-    const auto& menu = static_cast<lumo::MenuObjDeco&>(_p.object("decoMenu")).menu();
+    const auto& menu = static_cast<MenuObjDeco&>(_p.object("decoMenu")).menu();
     for (int category : menu) {
         tapCategory(category);
         _h.frames(1);
@@ -99,3 +101,5 @@ void DishPlayer::next() {
 void DishPlayer::bite(float x, float y) {
     _h.tap(x, y);
 }
+
+}  // namespace lumo
