@@ -1,6 +1,7 @@
 #pragma once
 
 // The tests play with the game's own players.
+#include "StationPlayer.h"
 #include "game/bot/StovePlayer.h"
 
 using lumo::StovePlayer;
