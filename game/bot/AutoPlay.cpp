@@ -73,8 +73,19 @@ void AutoPlay::waitFor(Done done, const std::string& what, double seconds) {
     const double end = _d.time() + seconds;
     while (!done()) {
         if (_d.time() > end) throw std::runtime_error("autoplay: no " + what);
-        _d.frames(1);
+        if (!closeAds()) _d.frames(1);
     }
+}
+
+bool AutoPlay::closeAds() {
+    bool closed = false;
+    for (const char* close : {"adClose", "adCloseOfferwall"}) {
+        if (auto r = _d.classicBounds(close)) {
+            _d.tapWindow(r->x + r->width / 2, r->y + r->height / 2);
+            closed = true;
+        }
+    }
+    return closed;
 }
 
 void AutoPlay::playDish(int kind) {
@@ -99,6 +110,9 @@ void AutoPlay::playDish(int kind) {
 }
 
 void AutoPlay::finishStation() {
+    // A full-screen ad may have come with the scene.
+    _d.frames(1);
+    while (closeAds()) _d.frames(1);
     const int scene = inGame().cScene();
     const size_t clears = _d.traceOf("clearScene").size();
     auto cleared = [&] { return _d.traceOf("clearScene").size() > clears; };
@@ -137,6 +151,7 @@ void AutoPlay::finishStation() {
 void AutoPlay::playEnding() {
     waitFor([&] { return _d.shown("ending") && _d.shown("replayBtn"); }, "ending screen");
     _d.wait(1.0);
+    while (closeAds()) _d.frames(1);
     // A few bites across the dish, then the cookie.
     StationPlayer hand(_d);
     DishPlayer dish(hand);

@@ -34,6 +34,9 @@ class AutoPlay {
     // Eats, cracks the cookie, paints a stroke and a sticker, saves the picture and replays.
     void playEnding();
 
+    // Closes a full-screen test ad by its X, as a player does; true when there was one.
+    bool closeAds();
+
   private:
     InGame& inGame() const;
     // Runs frames until `done`; throws naming `what` after `seconds` without it.

@@ -1,5 +1,7 @@
 #include "game/bot/GameDriver.h"
 
+#include "engine/classic/Sprite.h"
+#include "engine/classic/Stage.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -132,6 +134,27 @@ void GameDriver::tapOn(const std::string& name, int id) {
     auto r = bounds(name);
     if (!r) throw std::runtime_error("nothing named " + name + " on screen");
     tap(r->x + r->width / 2, r->y + r->height / 2, id);
+}
+
+namespace {
+const eng::classic::DisplayObject* findClassic(const eng::classic::DisplayObject& obj,
+                                               const std::string& name) {
+    if (!obj.visible) return nullptr;
+    if (obj.name == name) return &obj;
+    if (auto* sprite = dynamic_cast<const eng::classic::Sprite*>(&obj))
+        for (const auto& child : sprite->children())
+            if (auto* hit = findClassic(*child, name)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+std::optional<eng::Rectangle> GameDriver::classicBounds(const std::string& name) const {
+    const auto* obj = findClassic(_app->classicStage().root(), name);
+    if (!obj) return std::nullopt;
+    const eng::Rectangle local = obj->localBounds();
+    const eng::Point a = obj->localToGlobal({local.x, local.y});
+    const eng::Point b = obj->localToGlobal({local.x + local.width, local.y + local.height});
+    return eng::Rectangle{a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 void GameDriver::screenshotTo(const std::filesystem::path& path) const {

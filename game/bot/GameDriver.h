@@ -70,6 +70,8 @@ class GameDriver {
     static bool isShown(const eng::DisplayObject& obj);
     // Taps the centre of a named object (it must be on screen).
     void tapOn(const std::string& name, int id = 1);
+    // The shown object of this name on the classic layer (popups, test ads), in window pixels.
+    std::optional<eng::Rectangle> classicBounds(const std::string& name) const;
     // Both layers as the window shows them, as a PNG at `path`.
     void screenshotTo(const std::filesystem::path& path) const;
 

@@ -1,13 +1,14 @@
 cmake_policy(SET CMP0054 NEW)
 # The game plays itself headless (--autoplay): every station of each dish by touch, the ending
 # (bites, a stroke, a sticker, a saved picture) and its replay; jajangmyeon once, then tangsuyuk
-# twice in a row.
+# twice in a row with test ads filling, which the bot closes by their X as a player does.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 
-function(autoplay dish repeat road)
+function(autoplay dish repeat road ads)
   execute_process(
-    COMMAND ${EXE} --headless --seed 11 --locale en-US --autoplay ${dish} --repeat ${repeat}
+    COMMAND ${EXE} --headless --seed 11 --locale en-US --autoplay ${dish} --repeat ${repeat} --ads ${ads}
+            --offerwall ${ads}
             --trace ${OUT}/${dish}.jsonl --storage ${OUT}/${dish}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -44,5 +45,5 @@ function(autoplay dish repeat road)
   endif()
 endfunction()
 
-autoplay(jajangmyeon 1 "1;2;3;4;5;6;7;8;9;10")
-autoplay(tangsuyuk 2 "11;12;13;14;15;16")
+autoplay(jajangmyeon 1 "1;2;3;4;5;6;7;8;9;10" nofill)
+autoplay(tangsuyuk 2 "11;12;13;14;15;16" fill)
