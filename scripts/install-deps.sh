@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config clang-format
       libgl1-mesa-dev libegl-dev libgles-dev libgl1-mesa-dri
       libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
       libpugixml-dev librsvg2-dev libcairo2-dev libstb-dev libvorbis-dev fonts-nanum
-      libgtest-dev libgmock-dev libbenchmark-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,11 +2,26 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_HAS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_HAS_ASAN 1
+#endif
+#endif
+#ifdef LUMO_HAS_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "engine/animation/Juggler.h"
 #include "engine/classic/Stage.h"
@@ -16,6 +31,10 @@
 #include "engine/platform/Runtime.h"
 #include "engine/render/Painter.h"
 #include "engine/runner/AppScriptHost.h"
+#include "engine/runner/FrameWatchdog.h"
+#include "engine/runner/InputRecorder.h"
+#include "engine/runner/InputReplay.h"
+#include "engine/runner/Monkey.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/Trace.h"
 #include "engine/sound/Audio.h"
@@ -32,6 +51,65 @@ constexpr unsigned kGlRenderer = 0x1F01;
 constexpr unsigned kGlVersion = 0x1F02;
 // A real frame never advances the clock by more than this (a stall must not skip animations).
 constexpr double kMaxFrameTime = 0.1;
+// A monkey run's frame that takes longer than this of wall time is a hang.
+constexpr std::chrono::milliseconds kHangLimit{5000};
+constexpr int kHangExitCode = 4;
+
+// Where a monkey run stands, for the reports of a crash: read in a signal handler.
+std::atomic<bool> gMonkeyOn{false};
+std::atomic<uint64_t> gMonkeySeed{0};
+std::atomic<int> gMonkeyEvent{0};
+
+void writeNumber(uint64_t n) {
+    char digits[24];
+    int len = 0;
+    do {
+        digits[len++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && len < 24);
+    char out[24];
+    for (int i = 0; i < len; ++i) out[i] = digits[len - 1 - i];
+    [[maybe_unused]] auto written = ::write(2, out, static_cast<size_t>(len));
+}
+
+void writeText(const char* text) {
+    size_t len = 0;
+    while (text[len]) ++len;
+    [[maybe_unused]] auto written = ::write(2, text, len);
+}
+
+// Only async-signal-safe calls: it runs inside a crash.
+void reportMonkeyPosition() {
+    if (!gMonkeyOn.load()) return;
+    writeText("monkey seed ");
+    writeNumber(gMonkeySeed.load());
+    writeText(" event ");
+    writeNumber(static_cast<uint64_t>(gMonkeyEvent.load()));
+    writeText("\n");
+}
+
+void onCrashSignal(int signal) {
+    writeText("crash (signal ");
+    writeNumber(static_cast<uint64_t>(signal));
+    writeText("): ");
+    reportMonkeyPosition();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::string monkeyPosition() {
+    if (!gMonkeyOn.load()) return "";
+    return " (monkey seed " + std::to_string(gMonkeySeed.load()) + " event " +
+           std::to_string(gMonkeyEvent.load()) + ")";
+}
+
+void installCrashReports() {
+    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+        std::signal(signal, onCrashSignal);
+#ifdef LUMO_HAS_ASAN
+    __sanitizer_set_death_callback(reportMonkeyPosition);
+#endif
+}
 
 bool hasDisplay() {
     for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -89,6 +167,12 @@ App::App(const AppOptions& options) : _options(options) {
         Random::shared().seed(SDL_GetPerformanceCounter());
     Audio::shared().setClockDriven(_options.headless);
     _statsShown = _options.stats;
+
+    if (!_options.record.empty()) {
+        _recorder = std::make_unique<InputRecorder>();
+        if (!_recorder->open(_options.record, _options.seed.value_or(0), _options.replayArgs()))
+            throw std::runtime_error("cannot write the recording " + _options.record);
+    }
 }
 
 void App::createWindow() {
@@ -129,6 +213,9 @@ void App::createWindow() {
 }
 
 App::~App() {
+    if (_recorder) _recorder->end(_frames);
+    _watchdog.reset();
+    gMonkeyOn = false;
     // The game's objects hold textures and sounds: they go while GL and the mixer still exist.
     _delegate.reset();
     Juggler::main().purge();
@@ -152,7 +239,13 @@ int App::main(int argc, char** argv,
     AppOptions options;
     try {
         options = AppOptions::parse(argc, argv);
-    } catch (const std::invalid_argument& e) {
+        if (!options.replay.empty()) {
+            // The recorded run's own options first; the command line's (files, storage) win.
+            std::vector<std::string> args = InputReplay::load(options.replay).args();
+            args.insert(args.end(), options.args.begin(), options.args.end());
+            options = AppOptions::parse(args);
+        }
+    } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << "\n";
         return 2;
     }
@@ -164,6 +257,7 @@ int App::main(int argc, char** argv,
         std::cerr << program << ": cannot write the trace file " << options.trace << "\n";
         return 2;
     }
+    if (options.monkey) installCrashReports();
     try {
         App app(options);
         return app.run(makeDelegate());
@@ -171,7 +265,7 @@ int App::main(int argc, char** argv,
         std::cerr << program << ": " << e.what() << "\n";
         return 3;
     } catch (const std::exception& e) {
-        std::cerr << program << ": " << e.what() << "\n";
+        std::cerr << program << ": " << e.what() << monkeyPosition() << "\n";
         return 1;
     }
 }
@@ -191,6 +285,22 @@ void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
     if (_delegate) _delegate->start(*this);
     // Parsed after start, so commands the game registers there are known.
     if (!_options.script.empty()) _script = std::make_unique<Script>(Script::load(_options.script));
+    if (!_options.replay.empty())
+        _replay = std::make_unique<InputReplay>(InputReplay::load(_options.replay));
+    if (_options.monkey) {
+        _monkey = std::make_unique<Monkey>(*_options.monkey, _options.events);
+        gMonkeySeed = *_options.monkey;
+        gMonkeyEvent = 0;
+        gMonkeyOn = true;
+        _watchdog = std::make_unique<FrameWatchdog>(kHangLimit, [this](uint64_t frame) {
+            std::fprintf(stderr, "hang: frame %llu took more than %lld s%s\n",
+                         static_cast<unsigned long long>(frame),
+                         static_cast<long long>(kHangLimit.count() / 1000),
+                         monkeyPosition().c_str());
+            std::fflush(stderr);
+            std::_Exit(kHangExitCode);
+        });
+    }
     _scriptHost = std::make_unique<AppScriptHost>(*this);
     _lastFrame = std::chrono::steady_clock::now();
 }
@@ -204,7 +314,17 @@ bool App::runFrame() {
         _lastFrame = now;
     }
     Trace::setTime(_time);
+    if (_watchdog) _watchdog->beat(_frames);
+    if (_replay) {
+        if (_replay->finished(_frames)) return false;
+        _replay->update(*this, _frames);
+    }
     if (_script && _script->update(*_scriptHost) == Script::State::Finished) return false;
+    if (_monkey) {
+        if (_monkey->finished()) return false;
+        _monkey->update(*this);
+        gMonkeyEvent = _monkey->eventNumber();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     if (_quit) return false;
@@ -343,8 +463,10 @@ void App::handleEvent(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                      e.window.event == SDL_WINDOWEVENT_SHOWN)
                 setActive(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (_recorder) _recorder->cancel(_frames);
                 cancelTouches();
+            }
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
@@ -362,9 +484,8 @@ void App::handleEvent(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (_mouseDown)
                 processTouch(0, TouchPhase::Moved, e.motion.x * sx, e.motion.y * sy);
-            else  // hovering: only the classic layer's buttons care
-                _classic->processTouch(0, TouchPhase::Moved, e.motion.x * sx, e.motion.y * sy,
-                                       _time);
+            else
+                hover(e.motion.x * sx, e.motion.y * sy);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -398,7 +519,13 @@ void App::handleEvent(const SDL_Event& e) {
     }
 }
 
+void App::hover(float windowX, float windowY) {
+    if (_recorder) _recorder->hover(_frames, windowX, windowY);
+    _classic->processTouch(0, TouchPhase::Moved, windowX, windowY, _time);
+}
+
 void App::processTouch(int touchId, TouchPhase phase, float windowX, float windowY) {
+    if (_recorder) _recorder->touch(_frames, touchId, phase, windowX, windowY);
     const bool finished = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (phase == TouchPhase::Began)
         _liveTouches[touchId] = {windowX, windowY};
@@ -449,6 +576,7 @@ void App::setSceneInputEnabled(bool enabled) {
 }
 
 void App::setActive(bool active) {
+    if (_recorder) _recorder->active(_frames, active);
     if (_active == active) return;
     _active = active;
     if (!active) cancelTouches();
@@ -462,6 +590,7 @@ void App::setActive(bool active) {
 }
 
 void App::pressBack() {
+    if (_recorder) _recorder->back(_frames);
     Trace::emit("back");
     if (_delegate) _delegate->back();
 }

@@ -24,6 +24,10 @@ class DisplayObject;
 class Painter;
 class Script;
 class AppScriptHost;
+class InputRecorder;
+class InputReplay;
+class Monkey;
+class FrameWatchdog;
 namespace classic {
 class Stage;
 }
@@ -80,6 +84,8 @@ class App {
 
     // --- the input path shared by real events and scripts (window pixel coordinates) ---
     void processTouch(int touchId, TouchPhase phase, float windowX, float windowY);
+    // A mouse moving with no button down: only the classic layer's buttons care.
+    void hover(float windowX, float windowY);
     // Ends every live touch with Cancelled on both layers.
     void cancelTouches();
     Point stageToWindow(Point stagePoint) const;
@@ -92,6 +98,8 @@ class App {
     // The statistics overlay over the window (--stats, or the game's own setting).
     void setStatsShown(bool shown);
     bool statsShown() const { return _statsShown; }
+    // The --monkey driving this run, or nullptr.
+    const Monkey* monkey() const { return _monkey.get(); }
 
     // Renders a frame now (no time passes) and reads both layers back.
     BitmapData captureFrame();
@@ -113,6 +121,10 @@ class App {
     std::unique_ptr<AppDelegate> _delegate;
     std::unique_ptr<Script> _script;
     std::unique_ptr<AppScriptHost> _scriptHost;
+    std::unique_ptr<InputRecorder> _recorder;
+    std::unique_ptr<InputReplay> _replay;
+    std::unique_ptr<Monkey> _monkey;
+    std::unique_ptr<FrameWatchdog> _watchdog;
     std::chrono::steady_clock::time_point _lastFrame;
 
     int _fbWidth = 0;

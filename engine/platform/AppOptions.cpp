@@ -1,5 +1,6 @@
 #include "engine/platform/AppOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -22,6 +23,14 @@ double toNumber(const std::string& option, const std::string& value) {
     return v;
 }
 
+uint64_t toSeed(const std::string& option, const std::string& v) {
+    char* end = nullptr;
+    unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || v[0] == '-')
+        throw std::invalid_argument(option + " expects a non-negative integer, got '" + v + "'");
+    return seed;
+}
+
 }  // namespace
 
 int AppOptions::windowWidth() const {
@@ -40,6 +49,8 @@ AppOptions AppOptions::parse(int argc, char** argv) {
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
     AppOptions o;
+    o.args = args;
+    bool eventsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -58,14 +69,19 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             o.step = toNumber(a, value());
             if (o.step <= 0 || o.step > 1)
                 throw std::invalid_argument("--step must be in (0, 1] seconds");
-        } else if (a == "--seed") {
-            const std::string& v = value();
-            char* end = nullptr;
-            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || v[0] == '-')
-                throw std::invalid_argument("--seed expects a non-negative integer, got '" + v +
-                                            "'");
-            o.seed = seed;
+        } else if (a == "--seed" || a == "--monkey") {
+            const uint64_t seed = toSeed(a, value());
+            (a == "--seed" ? o.seed : o.monkey) = seed;
+        } else if (a == "--events") {
+            const double n = toNumber(a, value());
+            if (n < 0 || n > 1e9 || n != std::floor(n))
+                throw std::invalid_argument("--events expects a count, got '" + args[i] + "'");
+            o.events = static_cast<int>(n);
+            eventsGiven = true;
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--replay") {
+            o.replay = value();
         } else if (a == "--scale") {
             o.scale = static_cast<float>(toNumber(a, value()));
             if (o.scale < 0.1f || o.scale > 8)
@@ -120,7 +136,36 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         }
     }
+    if (eventsGiven && !o.monkey) throw std::invalid_argument("--events needs --monkey");
+    if (o.monkey && !o.script.empty())
+        throw std::invalid_argument("--monkey and --script cannot drive one run");
+    if (!o.replay.empty() && (o.monkey || !o.script.empty()))
+        throw std::invalid_argument("--replay plays a recording instead of --script or --monkey");
+    // A monkey run replays from its recording alone, so its seed is the game's too.
+    if (o.monkey && !o.seed) o.seed = o.monkey;
     return o;
+}
+
+std::vector<std::string> AppOptions::replayArgs() const {
+    static const std::vector<std::string> dropped = {"--script", "--trace",  "--storage",
+                                                     "--record", "--replay", "--monkey",
+                                                     "--events", "--seed"};
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        // Options are words of their own; a value never starts with "--".
+        const bool takesValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+        if (std::find(dropped.begin(), dropped.end(), args[i]) != dropped.end()) {
+            if (takesValue) ++i;
+            continue;
+        }
+        kept.push_back(args[i]);
+        if (takesValue) kept.push_back(args[++i]);
+    }
+    if (seed) {
+        kept.push_back("--seed");
+        kept.push_back(std::to_string(*seed));
+    }
+    return kept;
 }
 
 std::string AppOptions::helpText(const std::string& program) {
@@ -152,6 +197,15 @@ std::string AppOptions::helpText(const std::string& program) {
         << "  --autoplay DISH    the game plays itself: jajangmyeon or tangsuyuk from the title\n"
         << "                     through every station to the ending and its replay, by touch\n"
         << "  --repeat N         dishes the autoplay cooks in a row (default 1)\n"
+        << "  --record FILE      write every input event with its frame, and the run's seed and\n"
+        << "                     options, for --replay\n"
+        << "  --replay FILE      play a recording back in place of a script: same seed, options\n"
+        << "                     and input on the same frames, so the same trace (give a fresh\n"
+        << "                     --storage for a run that started from an empty one)\n"
+        << "  --monkey SEED      random taps, drags, flicks, several fingers, BACK, background\n"
+        << "                     and foreground through the input path; a frame that takes more\n"
+        << "                     than 5 s of wall time ends the run with exit code 4\n"
+        << "  --events N         monkey events before the run ends (default 1000)\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";

@@ -31,6 +31,15 @@ struct AppOptions {
     std::string offerwall;
     std::string autoplay;  // empty, "jajangmyeon" or "tangsuyuk": the delegate plays itself
     int repeat = 1;
+    std::string record;              // input recording to write
+    std::string replay;              // input recording to play instead of a script
+    std::optional<uint64_t> monkey;  // seed of random input
+    int events = 1000;               // monkey events
+    std::vector<std::string> args;   // as given, for recordings
+
+    // The arguments a recording keeps: those that shape the run, not where its files go nor
+    // what drives it.
+    std::vector<std::string> replayArgs() const;
 
     int windowWidth() const;
     int windowHeight() const;

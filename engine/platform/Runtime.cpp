@@ -146,15 +146,28 @@ bool Runtime::writeFile(const fs::path& path, const std::vector<uint8_t>& bytes)
     const fs::path target = resolve(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    // Into a file beside it first, then renamed over it: a write that fails half way (a full
+    // disk) leaves the old content whole.
+    fs::path partial = target;
+    partial += ".partial";
     bool ok = false;
-    {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!_freeSpace || bytes.size() <= *_freeSpace) {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (out) {
             out.write(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<std::streamsize>(bytes.size()));
-            ok = static_cast<bool>(out);
+            out.close();  // buffered bytes reach the disk here, and may fail here
+            ok = !out.fail();
         }
     }
+    if (ok) {
+        fs::rename(partial, target, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        fs::remove(partial, ec);
+    else if (_freeSpace)
+        *_freeSpace -= bytes.size();
     Trace::emit("fileWrite", {{"path", target.string()}, {"bytes", bytes.size()}, {"ok", ok}});
     return ok;
 }

@@ -38,6 +38,9 @@ class Runtime {
     std::optional<std::string> readText(const std::filesystem::path& path) const;
     bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
     bool writeText(const std::filesystem::path& path, const std::string& text);
+    // A disk that holds only this many more bytes (a full disk at 0), for tests of failing
+    // saves; nullopt: the real disk's room.
+    void setFreeSpace(std::optional<uintmax_t> bytes) { _freeSpace = bytes; }
     bool fileExists(const std::filesystem::path& path) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
     // The user's pictures folder: "Pictures" below --storage when given, else the desktop's
@@ -77,6 +80,7 @@ class Runtime {
     std::filesystem::path _storage;
     bool _storageGiven = false;
     bool _awake = false;
+    std::optional<uintmax_t> _freeSpace;
     bool _quit = false;
     std::string _gpu = "unknown";
     int _screenWidth = 480;

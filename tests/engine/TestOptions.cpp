@@ -67,10 +67,27 @@ TEST(Options, DefaultsAndWindowSize) {
 
 TEST(Options, RejectsBadValuesWithTheOptionNamed) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},        {"--script"},           {"--step", "0"},    {"--step", "fast"},
-        {"--seed", "-1"},        {"--seed", "12ab"},     {"--size", "600"},  {"--size", "600x"},
-        {"--size", "0x800"},     {"--size", "600x800x"}, {"--scale", "0"},   {"--platform", "pc"},
-        {"--autoplay", "ramen"}, {"--repeat", "0"},      {"--repeat", "2x"},
+        {"--frobnicate"},
+        {"--script"},
+        {"--step", "0"},
+        {"--step", "fast"},
+        {"--seed", "-1"},
+        {"--seed", "12ab"},
+        {"--size", "600"},
+        {"--size", "600x"},
+        {"--size", "0x800"},
+        {"--size", "600x800x"},
+        {"--scale", "0"},
+        {"--platform", "pc"},
+        {"--autoplay", "ramen"},
+        {"--repeat", "0"},
+        {"--repeat", "2x"},
+        {"--monkey", "x"},
+        {"--events", "5"},
+        {"--events", "-1"},
+        {"--monkey", "1", "--script", "s"},
+        {"--replay", "r", "--monkey", "1"},
+        {"--replay", "r", "--script", "s"},
     };
     for (const auto& args : bad) {
         try {
@@ -80,6 +97,20 @@ TEST(Options, RejectsBadValuesWithTheOptionNamed) {
             EXPECT_NE(std::string(e.what()).find(args[0]), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(Options, RecordingKeepsWhatShapesTheRunAndTheMonkeysSeedAsTheGames) {
+    AppOptions o = AppOptions::parse({"--headless", "--monkey", "42", "--events", "300", "--trace",
+                                      "t.jsonl", "--storage", "s", "--record", "r.rec", "--locale",
+                                      "ko-KR", "--size", "600x900"});
+    EXPECT_EQ(o.monkey, 42u);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.events, 300);
+    EXPECT_EQ(o.record, "r.rec");
+    EXPECT_EQ(o.replayArgs(), (std::vector<std::string>{"--headless", "--locale", "ko-KR", "--size",
+                                                        "600x900", "--seed", "42"}));
+    // A seed of its own wins over the monkey's.
+    EXPECT_EQ(AppOptions::parse({"--seed", "5", "--monkey", "42"}).seed, 5u);
 }
 
 TEST(Options, HelpListsEveryOptionAndScriptCommand) {
@@ -99,6 +130,10 @@ TEST(Options, HelpListsEveryOptionAndScriptCommand) {
                              "--trace-frames",
                              "--draw-every-frame",
                              "--finish-frames",
+                             "--record",
+                             "--replay",
+                             "--monkey",
+                             "--events",
                              "wait",
                              "frames",
                              "down",

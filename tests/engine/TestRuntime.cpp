@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <unistd.h>
 
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Runtime.h"
@@ -90,4 +94,40 @@ TEST(Runtime, FingerSlotsAreNeverReusedBeforeTheirEnd) {
     EXPECT_EQ(slots.begin(7, 300), 1);  // the freed slot, the lowest
     EXPECT_EQ(slots.begin(7, 400), 4);
     EXPECT_EQ(slots.find(7, 200), 2);
+}
+
+TEST(Runtime, FailedWritesKeepWhatWasStoredAndLeaveNoPartialFile) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumo-runtime-full-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    Runtime& rt = Runtime::shared();
+    rt.configure(eng::AppOptions::parse({"--headless", "--storage", dir.string()}));
+    ASSERT_TRUE(rt.writeText("record", "what we had"));
+
+    struct Case {
+        const char* what;
+        std::optional<uintmax_t> freeSpace;
+        std::string text;
+        bool saved;
+    };
+    const Case cases[] = {{"full disk", 0, "new", false},
+                          {"room for less than the file", 5, "longer than five", false},
+                          {"room for exactly the file", 3, "new", true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rt.writeText("record", "what we had"));
+        rt.setFreeSpace(c.freeSpace);
+        EXPECT_EQ(rt.writeText("record", c.text), c.saved) << c.what;
+        rt.setFreeSpace(std::nullopt);
+        EXPECT_EQ(rt.readText("record"), c.saved ? c.text : "what we had") << c.what;
+        EXPECT_FALSE(fs::exists(dir / "private" / "record.partial")) << c.what;
+    }
+
+    // A storage folder that cannot be made (a file in its place): writes fail, reads find nothing.
+    const fs::path blocked = dir / "blocked";
+    std::ofstream(blocked) << "a file";
+    rt.configure(eng::AppOptions::parse({"--headless", "--storage", blocked.string()}));
+    EXPECT_FALSE(rt.writeText("record", "x"));
+    EXPECT_FALSE(rt.readText("record").has_value());
+    EXPECT_FALSE(rt.fileExists("record"));
+    fs::remove_all(dir);
 }

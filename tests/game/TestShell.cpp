@@ -228,6 +228,38 @@ TEST(Identity, StoredOnFirstStartAndReadAfterwards) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Identity, StorageFaultsNeverStopTheGame) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumo-storage-fault-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        bool corruptIdentity;
+        bool storageIsAFile;
+    };
+    for (const Case& c : {Case{"corrupt identity on a full disk", true, false},
+                          Case{"a file where the storage folder should be", false, true}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.corruptIdentity)
+            std::ofstream(dir / "private" / Main::IDENTITY_FILE) << "lumo-identity 1\nid \x01";
+        if (c.storageIsAFile) std::ofstream(dir / "private") << "not a folder";
+        GameHarness::Options o;
+        o.storage = dir.string();
+        eng::Runtime::shared().setFreeSpace(0);
+        {
+            GameHarness h(o);
+            h.toTitle();
+            EXPECT_FALSE(Main::DEVICE_ID.empty()) << c.what;
+            EXPECT_TRUE(h.shown("intro")) << c.what;
+            auto writes = h.traceOf("fileWrite");
+            for (const auto& w : writes) EXPECT_EQ(w["ok"], false) << c.what;
+        }
+        eng::Runtime::shared().setFreeSpace(std::nullopt);
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Identity, GeneratedFromTheRandomFraction) {
     EXPECT_EQ(Main::generatedDeviceId(0.25), "none25");
     EXPECT_EQ(Main::generatedDeviceId(0.123456789012345678), "none1234567890123456");

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/events/Touch.h"
+
+namespace eng {
+
+class App;
+
+// A recording made by InputRecorder, played into the app frame by frame through the same calls
+// that real input takes.
+class InputReplay {
+  public:
+    struct Event {
+        uint64_t frame = 0;
+        std::string kind;  // touch, hover, back, activate, deactivate, cancel
+        int touchId = 0;
+        TouchPhase phase = TouchPhase::Began;
+        float x = 0;
+        float y = 0;
+    };
+
+    // Throws std::runtime_error naming the file and line when it cannot be read.
+    static InputReplay load(const std::string& path);
+
+    uint64_t seed() const { return _seed; }
+    const std::vector<std::string>& args() const { return _args; }
+    const std::vector<Event>& events() const { return _events; }
+    // The frame at whose start the recorded run stopped; without one (a crash), 10 s past the
+    // last event.
+    uint64_t endFrame() const;
+
+    // Plays the events of `frame` (and any earlier ones not yet played).
+    void update(App& app, uint64_t frame);
+    bool finished(uint64_t frame) const { return frame >= endFrame(); }
+
+    static const char* phaseName(TouchPhase phase);
+    static std::optional<TouchPhase> phaseFromName(const std::string& name);
+
+  private:
+    uint64_t _seed = 0;
+    std::vector<std::string> _args;
+    std::vector<Event> _events;
+    std::optional<uint64_t> _end;
+    size_t _next = 0;
+};
+
+}  // namespace eng

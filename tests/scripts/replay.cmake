@@ -1,0 +1,57 @@
+cmake_policy(SET CMP0054 NEW)
+# A scripted run recorded and played back from a fresh storage folder gives the same trace, byte
+# for byte; so does a monkey run, whose recording alone reproduces it.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+file(WRITE ${OUT}/run.script "
+wait 2.5
+tap 438 47
+tap 240 450
+wait 3
+drag 100 600 380 500 12
+back
+wait 0.5
+deactivate
+wait 0.2
+activate
+down 2 200 400
+down 3 300 420
+frames 2
+move 2 210 430
+up 2 210 430
+deactivate
+activate
+up 3 300 420
+wait 1
+quit
+")
+
+function(run_game)
+  execute_process(COMMAND ${EXE} --headless ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "game run ${ARGN} failed (${rc}):\n${out}\n${err}")
+  endif()
+endfunction()
+
+function(expect_same a b what)
+  file(SHA256 ${a} ha)
+  file(SHA256 ${b} hb)
+  file(SIZE ${a} size)
+  if(NOT ha STREQUAL hb OR size EQUAL 0)
+    message(FATAL_ERROR "${what}: the replay's trace ${b} differs from ${a} (or is empty)")
+  endif()
+endfunction()
+
+run_game(--seed 7 --locale ko-KR --script ${OUT}/run.script --trace ${OUT}/script.jsonl
+         --storage ${OUT}/s1 --record ${OUT}/script.rec)
+run_game(--replay ${OUT}/script.rec --trace ${OUT}/script-replay.jsonl --storage ${OUT}/s2)
+expect_same(${OUT}/script.jsonl ${OUT}/script-replay.jsonl "scripted run")
+
+foreach(seed 11 12)
+  run_game(--monkey ${seed} --events 150 --trace ${OUT}/monkey${seed}.jsonl
+           --storage ${OUT}/m${seed}a --record ${OUT}/monkey${seed}.rec)
+  run_game(--replay ${OUT}/monkey${seed}.rec --trace ${OUT}/monkey${seed}-replay.jsonl
+           --storage ${OUT}/m${seed}b)
+  expect_same(${OUT}/monkey${seed}.jsonl ${OUT}/monkey${seed}-replay.jsonl "monkey seed ${seed}")
+endforeach()
