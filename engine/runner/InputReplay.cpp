@@ -55,6 +55,7 @@ InputReplay InputReplay::load(const std::string& path) {
                 continue;
             }
             Event e;
+            if (!line.at("f").is_number_unsigned()) fail("frame is not a count");
             e.frame = line.at("f").get<uint64_t>();
             e.kind = line.at("e").get<std::string>();
             if (e.kind == "end") {

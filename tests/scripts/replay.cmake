@@ -45,13 +45,16 @@ endfunction()
 
 run_game(--seed 7 --locale ko-KR --script ${OUT}/run.script --trace ${OUT}/script.jsonl
          --storage ${OUT}/s1 --record ${OUT}/script.rec)
-run_game(--replay ${OUT}/script.rec --trace ${OUT}/script-replay.jsonl --storage ${OUT}/s2)
+# The same folder emptied, since paths are traced.
+file(REMOVE_RECURSE ${OUT}/s1)
+run_game(--replay ${OUT}/script.rec --trace ${OUT}/script-replay.jsonl --storage ${OUT}/s1)
 expect_same(${OUT}/script.jsonl ${OUT}/script-replay.jsonl "scripted run")
 
 foreach(seed 11 12)
   run_game(--monkey ${seed} --events 150 --trace ${OUT}/monkey${seed}.jsonl
-           --storage ${OUT}/m${seed}a --record ${OUT}/monkey${seed}.rec)
+           --storage ${OUT}/m${seed} --record ${OUT}/monkey${seed}.rec)
+  file(REMOVE_RECURSE ${OUT}/m${seed})
   run_game(--replay ${OUT}/monkey${seed}.rec --trace ${OUT}/monkey${seed}-replay.jsonl
-           --storage ${OUT}/m${seed}b)
+           --storage ${OUT}/m${seed})
   expect_same(${OUT}/monkey${seed}.jsonl ${OUT}/monkey${seed}-replay.jsonl "monkey seed ${seed}")
 endforeach()

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/runner/FrameWatchdog.h"
+#include "engine/runner/InputRecorder.h"
+#include "engine/runner/InputReplay.h"
+
+using eng::InputReplay;
+using eng::TouchPhase;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("lumo-rec-" + std::to_string(::getpid()) + "-" + name);
+}
+
+}  // namespace
+
+TEST(Recording, EventsComeBackWithTheirFramesAndExactCoordinates) {
+    const fs::path file = tempFile("round.rec");
+    {
+        eng::InputRecorder rec;
+        ASSERT_TRUE(rec.open(file.string(), 99, {"--headless", "--seed", "99"}));
+        rec.touch(3, 1, TouchPhase::Began, 0.1f, 1.0f / 3.0f);
+        rec.touch(3, 2, TouchPhase::Cancelled, 479.99997f, -0.f);
+        rec.hover(4, 12.5f, 7.25f);
+        rec.back(5);
+        rec.active(6, false);
+        rec.active(9, true);
+        rec.cancel(9);
+        rec.end(12);
+    }
+    InputReplay replay = InputReplay::load(file.string());
+    EXPECT_EQ(replay.seed(), 99u);
+    EXPECT_EQ(replay.args(), (std::vector<std::string>{"--headless", "--seed", "99"}));
+    const auto& e = replay.events();
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[0].frame, 3u);
+    EXPECT_EQ(e[0].phase, TouchPhase::Began);
+    EXPECT_EQ(e[0].x, 0.1f);
+    EXPECT_EQ(e[0].y, 1.0f / 3.0f);
+    EXPECT_EQ(e[1].touchId, 2);
+    EXPECT_EQ(e[1].phase, TouchPhase::Cancelled);
+    EXPECT_EQ(e[1].x, 479.99997f);
+    EXPECT_EQ(e[2].kind, "hover");
+    EXPECT_EQ(e[3].kind, "back");
+    EXPECT_EQ(e[4].kind, "deactivate");
+    EXPECT_EQ(e[5].kind, "activate");
+    EXPECT_EQ(e[6].kind, "cancel");
+    EXPECT_EQ(replay.endFrame(), 12u);
+    EXPECT_FALSE(replay.finished(11));
+    EXPECT_TRUE(replay.finished(12));
+    fs::remove(file);
+}
+
+TEST(Recording, BrokenRecordingsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"no header", "{\"f\":1,\"e\":\"back\"}\n", ":1:"},
+        {"not JSON", "{\"seed\":1,\"args\":[]}\nback\n", ":2:"},
+        {"unknown event", "{\"seed\":1,\"args\":[]}\n{\"f\":1,\"e\":\"shake\"}\n", ":2:"},
+        {"unknown phase",
+         "{\"seed\":1,\"args\":[]}\n{\"f\":1,\"e\":\"touch\",\"id\":1,\"phase\":\"x\",\"x\":1,"
+         "\"y\":1}\n",
+         ":2:"},
+        {"touch without a place",
+         "{\"seed\":1,\"args\":[]}\n{\"f\":1,\"e\":\"touch\",\"id\":1,\"phase\":\"began\"}\n",
+         ":2:"},
+        {"frames going back",
+         "{\"seed\":1,\"args\":[]}\n{\"f\":5,\"e\":\"back\"}\n{\"f\":4,\"e\":\"back\"}\n", ":3:"},
+        {"negative frame", "{\"seed\":1,\"args\":[]}\n{\"f\":-1,\"e\":\"back\"}\n", ":2:"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = tempFile("bad.rec");
+        std::ofstream(file) << c.text;
+        try {
+            InputReplay::load(file.string());
+            ADD_FAILURE() << "accepted " << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+        fs::remove(file);
+    }
+    EXPECT_THROW(InputReplay::load(tempFile("missing.rec").string()), std::runtime_error);
+}
+
+TEST(Recording, ARecordingCutShortPlaysOnPastItsLastEvent) {
+    const fs::path file = tempFile("cut.rec");
+    std::ofstream(file) << "{\"seed\":1,\"args\":[]}\n{\"f\":40,\"e\":\"back\"}\n";
+    InputReplay replay = InputReplay::load(file.string());
+    EXPECT_GT(replay.endFrame(), 40u + 60u);
+    fs::remove(file);
+}
+
+TEST(Watchdog, ReportsTheFrameThatStopsBeatingAndNotOneThatKeepsGoing) {
+    using namespace std::chrono_literals;
+    std::atomic<int> hangs{0};
+    std::atomic<uint64_t> frame{0};
+    {
+        eng::FrameWatchdog dog(500ms, [&](uint64_t f) {
+            frame = f;
+            ++hangs;
+        });
+        for (uint64_t f = 1; f <= 30; ++f) {
+            dog.beat(f);
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(hangs, 0);
+        dog.beat(31);
+        for (int i = 0; i < 100 && hangs == 0; ++i) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(hangs, 1);
+    EXPECT_EQ(frame, 31u);
+}
