@@ -4,7 +4,7 @@
 # the output folder: `lumo-kitchen --replay FILE` plays it back.
 #   scripts/monkey.sh RUNS EVENTS
 # Environment: LUMO_EXE (default build/lumo-kitchen), FIRST_SEED (default 1), JOBS (default nproc),
-# OUT (default build/monkey).
+# OUT (default build/monkey), HANG_LIMIT (seconds, default 5).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:?usage: monkey.sh RUNS EVENTS}"
@@ -15,13 +15,13 @@ jobs="${JOBS:-$(nproc)}"
 out="${OUT:-$root/build/monkey}"
 [ -x "$exe" ] || { echo "monkey: no game at $exe (build first, or set LUMO_EXE)" >&2; exit 2; }
 mkdir -p "$out"
-export exe events out SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export HANG_LIMIT="${HANG_LIMIT:-5}" exe events out SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 
 one() {
   local seed="$1" dir="$out/seed-$1"
   rm -rf "$dir" && mkdir -p "$dir"
-  "$exe" --headless --monkey "$seed" --events "$events" --storage "$dir/storage" \
+  "$exe" --headless --monkey "$seed" --events "$events" --hang-limit "${HANG_LIMIT:-5}" --storage "$dir/storage" \
          --record "$dir/run.rec" >"$dir/log" 2>&1
   local rc=$?
   if [ "$rc" -eq 0 ]; then

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,6 @@ constexpr unsigned kGlRenderer = 0x1F01;
 constexpr unsigned kGlVersion = 0x1F02;
 // A real frame never advances the clock by more than this (a stall must not skip animations).
 constexpr double kMaxFrameTime = 0.1;
-// A monkey run's frame that takes longer than this of wall time is a hang.
-constexpr std::chrono::milliseconds kHangLimit{5000};
 constexpr int kHangExitCode = 4;
 
 // Where a monkey run stands, for the reports of a crash: read in a signal handler.
@@ -292,10 +291,10 @@ void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
         gMonkeySeed = *_options.monkey;
         gMonkeyEvent = 0;
         gMonkeyOn = true;
-        _watchdog = std::make_unique<FrameWatchdog>(kHangLimit, [this](uint64_t frame) {
-            std::fprintf(stderr, "hang: frame %llu took more than %lld s%s\n",
-                         static_cast<unsigned long long>(frame),
-                         static_cast<long long>(kHangLimit.count() / 1000),
+        const auto limit = std::chrono::milliseconds(std::lround(_options.hangLimit * 1000));
+        _watchdog = std::make_unique<FrameWatchdog>(limit, [this](uint64_t frame) {
+            std::fprintf(stderr, "hang: frame %llu took more than %g s%s\n",
+                         static_cast<unsigned long long>(frame), _options.hangLimit,
                          monkeyPosition().c_str());
             std::fflush(stderr);
             std::_Exit(kHangExitCode);

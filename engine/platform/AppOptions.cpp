@@ -78,6 +78,10 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--events expects a count, got '" + args[i] + "'");
             o.events = static_cast<int>(n);
             eventsGiven = true;
+        } else if (a == "--hang-limit") {
+            o.hangLimit = toNumber(a, value());
+            if (o.hangLimit < 0.1 || o.hangLimit > 3600)
+                throw std::invalid_argument("--hang-limit must be in [0.1, 3600] seconds");
         } else if (a == "--record") {
             o.record = value();
         } else if (a == "--replay") {
@@ -149,7 +153,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
 std::vector<std::string> AppOptions::replayArgs() const {
     static const std::vector<std::string> dropped = {"--script", "--trace",  "--storage",
                                                      "--record", "--replay", "--monkey",
-                                                     "--events", "--seed"};
+                                                     "--events", "--seed",   "--hang-limit"};
     std::vector<std::string> kept;
     for (size_t i = 0; i < args.size(); ++i) {
         // Options are words of their own; a value never starts with "--".
@@ -204,8 +208,11 @@ std::string AppOptions::helpText(const std::string& program) {
         << "                     same --storage as the recorded run's, emptied if it was)\n"
         << "  --monkey SEED      random taps, drags, flicks, several fingers, BACK, background\n"
         << "                     and foreground through the input path; a frame that takes more\n"
-        << "                     than 5 s of wall time ends the run with exit code 4\n"
+        << "                     than --hang-limit of wall time ends the run with exit code 4\n"
         << "  --events N         monkey events before the run ends (default 1000)\n"
+        << "  --hang-limit S     wall seconds of one monkey frame that count as a hang (default "
+           "5;\n"
+        << "                     more on a loaded machine or under the sanitizers)\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";

@@ -35,6 +35,7 @@ struct AppOptions {
     std::string replay;              // input recording to play instead of a script
     std::optional<uint64_t> monkey;  // seed of random input
     int events = 1000;               // monkey events
+    double hangLimit = 5;            // wall seconds of one monkey frame that count as a hang
     std::vector<std::string> args;   // as given, for recordings
 
     // The arguments a recording keeps: those that shape the run, not where its files go nor

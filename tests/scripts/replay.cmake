@@ -51,7 +51,8 @@ run_game(--replay ${OUT}/script.rec --trace ${OUT}/script-replay.jsonl --storage
 expect_same(${OUT}/script.jsonl ${OUT}/script-replay.jsonl "scripted run")
 
 foreach(seed 11 12)
-  run_game(--monkey ${seed} --events 150 --trace ${OUT}/monkey${seed}.jsonl
+  # A generous hang limit: the suite runs in parallel under the sanitizers.
+  run_game(--monkey ${seed} --events 150 --hang-limit 120 --trace ${OUT}/monkey${seed}.jsonl
            --storage ${OUT}/m${seed} --record ${OUT}/monkey${seed}.rec)
   file(REMOVE_RECURSE ${OUT}/m${seed})
   run_game(--replay ${OUT}/monkey${seed}.rec --trace ${OUT}/monkey${seed}-replay.jsonl
