@@ -151,9 +151,9 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> AppOptions::replayArgs() const {
-    static const std::vector<std::string> dropped = {"--script", "--trace",  "--storage",
-                                                     "--record", "--replay", "--monkey",
-                                                     "--events", "--seed",   "--hang-limit"};
+    static const std::vector<std::string> dropped = {
+        "--script", "--trace", "--storage",    "--record",   "--replay", "--monkey",
+        "--events", "--seed",  "--hang-limit", "--autoplay", "--repeat"};
     std::vector<std::string> kept;
     for (size_t i = 0; i < args.size(); ++i) {
         // Options are words of their own; a value never starts with "--".
