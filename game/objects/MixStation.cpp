@@ -139,7 +139,12 @@ void MixStation::ready(eng::DisplayObject* item) {
 void MixStation::slideOut(eng::DisplayObject* item) {
     const Slide& slide = _slides.at(item);
     item->x = slide.tx;
-    juggler().tween(item, kSlideOut).moveTo(slide.ty, item->y);
+    // The egg holder's far x still leaves a sliver of it on screen.
+    juggler()
+        .tween(item, kSlideOut)
+        .moveTo(slide.ty, item->y)
+        .onComplete([item] { item->visible = false; })
+        .ownedBy(*this);
 }
 
 void MixStation::tilt(eng::DisplayObject* item, float degrees, double seconds) {

@@ -168,6 +168,7 @@ TEST_F(PrepStations, DoughItemsComeOneByOneAndTakeTheirTaps) {
     }
     for (const char* content : {"wheat", "water", "egg1", "egg2", "oil"})
         EXPECT_TRUE(part(kDough, std::string("bowlObj/") + content).visible) << content;
+    EXPECT_FALSE(part(kDough, "egg").visible) << "the slid-out egg holder peeks in at the edge";
     h.screenshot("prep_dough_items.png");
 }
 
