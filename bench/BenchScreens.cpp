@@ -12,22 +12,55 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <numbers>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/display/DisplayObject.h"
 #include "engine/platform/App.h"
 #include "engine/render/Painter.h"
 #include "engine/textures/Texture.h"
+#include "game/Game.h"
+#include "game/screens/InGame.h"
 #include "tests/engine/GLTestContext.h"
+#include "tests/game/DishPlayer.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/StationPlayer.h"
+#include "tests/game/StovePlayer.h"
 
 namespace {
 
 constexpr double kBudgetMs = 2.0;
 constexpr int kBudgetDrawCalls = 12;
 constexpr int kBaselineQuads = 1000;
+
+// The painting finger of the ending canvas, apart from the player's own.
+constexpr int kPainter = 2;
+
+void moveScenes(StationPlayer& p, std::initializer_list<int> scenes) {
+    for (int scene : scenes) p.harness().game()->inGame()->moveScene(scene);
+}
+
+// Chooses the dish, jumps to its serving scene through the scenes that put the stations away,
+// and pours its sauce.
+void serve(StationPlayer& p, int kind) {
+    p.startDish(kind);
+    p.harness().wait(1.0);
+    if (kind == 0)
+        moveScenes(p, {9});
+    else
+        moveScenes(p, {12, 13, 15});
+    if (!DishPlayer(p).pourSauce()) throw std::runtime_error("the sauce never came");
+}
+
+// A point `frame` moves along a circle of `radius` around `centre`, 24 moves a turn.
+eng::Point onCircle(eng::Point centre, float radius, int frame) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(frame % 24) / 24;
+    return {centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)};
+}
 
 struct Screen {
     const char* name;
@@ -55,6 +88,72 @@ const Screen kScreens[] = {
      },
      // The held knife sweeps to and fro without lifting: the stroke stays in progress.
      [](StationPlayer& p, int frame) { p.moveBy((frame / 20) % 2 ? -3.f : 3.f, 0.f); }},
+    {"wok stirring, 36 pieces",
+     [](StationPlayer& p) {
+         p.startDish(0);
+         p.harness().wait(1.0);
+         moveScenes(p, {2});
+         StovePlayer stove(p.harness());
+         if (!stove.play([&] { return p.traced("wokAct", {{"name", "paddle"}, {"step", 0}}); }))
+             throw std::runtime_error("the paddle never came");
+         if (!p.waitUntil([&] { return stove.toolWaiting("paddle"); }, 3))
+             throw std::runtime_error("the paddle never waited");
+         p.harness().wait(0.5);  // the gesture comes 0.3 or 0.4 s after the tool
+         const eng::DisplayObject& paddle = p.object("paddle");
+         p.grab("paddle", {paddle.pivotX, paddle.pivotY - 20});
+     },
+     // One circling move a frame; the 240th move inside the wok ends the stir, so the finger
+     // holds still from the 239th on and the meat stays in play.
+     [](StationPlayer& p, int frame) {
+         if (frame >= 239) return;
+         const eng::Point at = onCircle(p.finger() + eng::Point{0, 60}, 60, frame + 1);
+         p.harness().move(1, at.x, at.y);
+     }},
+    {"pot frying",
+     [](StationPlayer& p) {
+         p.startDish(1);
+         p.harness().wait(1.0);
+         moveScenes(p, {12, 13});
+         if (!StovePlayer(p.harness()).play([&] {
+                 return p.traced("sound", {{"name", "SOUND_FRYPAN_OIL"}, {"loops", 2}});
+             }))
+             throw std::runtime_error("the pot never fried");
+         p.harness().wait(1.0);  // the first pieces turn
+     },
+     {}},
+    {"decorated dish, eaten",
+     [](StationPlayer& p) {
+         serve(p, 0);
+         DishPlayer dish(p);
+         dish.decorateEverything(2);
+         dish.next();
+         p.harness().wait(3.5);
+         if (!p.harness().shown("ending")) throw std::runtime_error("no ending");
+     },
+     // A bite every sixth frame, walking over the noodles.
+     [](StationPlayer& p, int frame) {
+         if (frame % 6) return;
+         const int bite = frame / 6;
+         const float x = 170 + static_cast<float>(bite % 8) * 20, y = 260 + (bite / 8 % 5) * 20.f;
+         p.harness().down(1, x, y);
+         p.harness().frames(1);
+         p.harness().up(1, x, y);
+     }},
+    {"ending, painting a stroke",
+     [](StationPlayer& p) {
+         serve(p, 0);
+         DishPlayer(p).next();
+         p.harness().wait(2.8);
+         p.harness().tapOn("decoBtn");
+         p.harness().wait(0.2);
+         p.harness().down(kPainter, 60, 200);
+     },
+     // The finger wanders over the canvas without lifting: one long stroke.
+     [](StationPlayer& p, int frame) {
+         const float x = 60 + static_cast<float>(frame * 7 % 360);
+         const float y = 200 + static_cast<float>(frame / 52 % 6) * 50 + (frame % 2) * 10.f;
+         p.harness().move(kPainter, x, y);
+     }},
     {"exit popup",
      [](StationPlayer& p) {
          p.harness().toTitle();
