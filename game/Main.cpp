@@ -19,6 +19,7 @@
 #include "engine/services/DeviceIdStandIn.h"
 #include "engine/services/ExtensionRegistry.h"
 #include "engine/text/FontRegistry.h"
+#include "game/AssetEmbeds_1x.h"
 #include "game/Assets.h"
 #include "game/Game.h"
 #include "game/bot/AutoPlay.h"
@@ -28,6 +29,7 @@
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "server/Server.h"
 
 #ifndef LUMO_PLATFORM
 #define LUMO_PLATFORM "android"
@@ -96,7 +98,33 @@ double versionNumber(const std::string& text) {
 }  // namespace
 
 Main::Main() = default;
-Main::~Main() = default;
+
+Main::~Main() {
+    ConnectMgr::getInstance().release(this);
+}
+
+void Main::startServer() {
+    auto& rt = eng::Runtime::shared();
+    if (!rt.serverUrl().empty()) {
+        ConnectMgr::baseUrl() = rt.serverUrl();
+        return;
+    }
+    // The game's own server on a free loopback port, answering from the default content.
+    lumosrv::ServerOptions options;
+    options.content = lumosrv::Server::defaultContent(AssetEmbeds_1x::dataDir());
+    options.db = rt.privateStorage() / "lumo-server.db";
+    try {
+        _server = std::make_unique<lumosrv::Server>(options);
+        _server->start();
+        ConnectMgr::baseUrl() = _server->baseUrl();
+    } catch (const std::exception& e) {
+        // No server: the version check fails as an unreachable one would.
+        std::printf("[Main] cannot start the embedded server: %s\n", e.what());
+        _server.reset();
+        ConnectMgr::baseUrl() = "";
+    }
+    eng::Trace::emit("server", {{"url", ConnectMgr::baseUrl()}, {"embedded", true}});
+}
 
 std::string Main::generatedDeviceId(double fraction) {
     char buf[64];
@@ -168,6 +196,7 @@ void Main::start(eng::App& app) {
     eng::ExtensionRegistry::registerDesktopStandIns();
     registerFonts();
     if (showStat) app.setStatsShown(true);
+    startServer();
 
     GAME_VERSION = versionNumber(eng::Runtime::versionNumber());
     step("version");
@@ -177,6 +206,7 @@ void Main::start(eng::App& app) {
     } else {
         if (PLATFORM == ANDROID) loadDeviceId();
         step("deviceId");
+        AD_ID.clear();  // until this run's answer comes
         eng::AdIdStandIn::request([this](const std::string& id) { setAdid(id); });
         step("adIdRequested");
         AdMgr::getInstance().preLoad();
@@ -330,7 +360,6 @@ void Main::setAdid(const std::string& id) {
     AD_ID = id;
     if (PLATFORM == IOS) DEVICE_ID = id;
     eng::Trace::emit("adId", {{"id", id}});
-    ConnectMgr::getInstance().adIdArrived();
 }
 
 }  // namespace lumo

@@ -15,6 +15,10 @@ class Bitmap;
 }
 }  // namespace eng
 
+namespace lumosrv {
+class Server;
+}
+
 namespace lumo {
 
 class Game;
@@ -82,6 +86,8 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
 
   private:
     static void registerFonts();
+    // The maker's server: --server, else the embedded one started here.
+    void startServer();
     void createScene();
     void chkLoaded();
     void removeLogo();
@@ -94,6 +100,7 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     bool _splashTimeOk = false;
     int _idWaits = 0;
     std::shared_ptr<eng::BitmapData> _logoPixels;
+    std::unique_ptr<lumosrv::Server> _server;  // the embedded server, when no --server
 };
 
 }  // namespace lumo

@@ -17,6 +17,8 @@ struct Http::Request {
     std::string url;
     std::string form;
     std::vector<uint8_t> body;
+    size_t maxBody = 0;
+    bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
     Done done;
     Fail fail;
@@ -29,9 +31,14 @@ struct Http::Request {
 namespace {
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* request = static_cast<Http::Request*>(user);
+    const size_t n = size * count;
+    if (request->body.size() + n > request->maxBody) {
+        request->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    request->body.insert(request->body.end(), data, data + n);
+    return n;
 }
 
 std::string escape(CURL* easy, const std::string& s) {
@@ -106,7 +113,15 @@ uint64_t Http::start(std::unique_ptr<Request> request) {
     CURL* easy = request->easy;
     curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    request->maxBody = _maxAnswer;
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxAnswer));
+    // Plain or verified TLS only, redirects included.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -156,7 +171,7 @@ void Http::loadImage(const std::string& source, std::function<void(BitmapData)> 
     });
 }
 
-void Http::update() {
+void Http::update(double waitSeconds) {
     if (!_deferred.empty()) {
         auto deferred = std::move(_deferred);
         _deferred.clear();
@@ -165,6 +180,10 @@ void Http::update() {
     if (!_multi || _requests.empty()) return;
     int running = 0;
     curl_multi_perform(_multi, &running);
+    if (waitSeconds > 0 && running > 0) {
+        curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitSeconds * 1000), nullptr);
+        curl_multi_perform(_multi, &running);
+    }
     int left = 0;
     std::vector<std::pair<std::unique_ptr<Request>, CURLcode>> finished;
     while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
@@ -183,8 +202,12 @@ void Http::update() {
         curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
         if (result != CURLE_OK) {
             std::string message = request->error[0] ? request->error : curl_easy_strerror(result);
+            if (request->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                message = "answer larger than " + std::to_string(request->maxBody) + " bytes";
+            Trace::emit("httpFailed", {{"url", request->url}, {"message", message}});
             if (request->fail) request->fail({0, message});
         } else if (status >= 400) {
+            Trace::emit("httpFailed", {{"url", request->url}, {"status", status}});
             if (request->fail)
                 request->fail({static_cast<int>(status), "HTTP " + std::to_string(status)});
         } else if (request->done) {

@@ -14,9 +14,12 @@
 namespace eng {
 
 // HTTP client on libcurl's multi interface, polled by update() once a frame on the UI thread:
-// no thread of ours, and every callback runs inside update(). Requests are traced ("http").
+// no thread of ours, and every callback runs inside update(). Requests are traced ("http"),
+// failures too ("httpFailed"). Only http and https are spoken, TLS peers are verified, and an
+// answer larger than the cap fails as a transport failure.
 class Http {
   public:
+    struct Request;
     using Fields = std::vector<std::pair<std::string, std::string>>;
     using Done = std::function<void(const HttpResponse&)>;
     using Fail = std::function<void(const HttpError&)>;
@@ -36,14 +39,17 @@ class Http {
     // Percent-encodes a query value (everything but letters, digits and "-._~").
     static std::string encodeQueryValue(const std::string& value);
 
-    void update();
+    // Runs finished requests' callbacks. With waitSeconds > 0 and a transfer in flight it first
+    // waits up to that long for network activity (headless runs keep step with the network).
+    void update(double waitSeconds = 0);
     int pending() const { return static_cast<int>(_requests.size() + _deferred.size()); }
     // Seconds until a request fails (whole transfer).
     void setTimeout(double seconds) { _timeout = seconds; }
+    // Largest answer taken, in bytes.
+    void setMaxAnswer(size_t bytes) { _maxAnswer = bytes; }
     void shutdown();
 
   private:
-    struct Request;
     Http() = default;
     uint64_t start(std::unique_ptr<Request> request);
     void ensureStarted();
@@ -52,7 +58,8 @@ class Http {
     std::map<uint64_t, std::unique_ptr<Request>> _requests;
     std::vector<std::function<void()>> _deferred;
     uint64_t _nextId = 1;
-    double _timeout = 20;
+    double _timeout = 10;
+    size_t _maxAnswer = 8u * 1024 * 1024;
 };
 
 }  // namespace eng

@@ -362,7 +362,9 @@ bool App::runFrame() {
 }
 
 void App::step(double dt) {
-    Http::shared().update();
+    // Headless frames wait up to their step for the network, so that virtual time keeps pace
+    // with a transfer in flight; a window's frames never wait.
+    Http::shared().update(_options.headless ? dt : 0);
     _time += dt;
     ++_frames;
     Trace::setTime(_time);

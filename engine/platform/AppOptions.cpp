@@ -104,6 +104,14 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             o.locale = value();
         } else if (a == "--storage") {
             o.storage = value();
+        } else if (a == "--server") {
+            o.server = value();
+            const bool web =
+                o.server.rfind("http://", 0) == 0 || o.server.rfind("https://", 0) == 0;
+            if (!web || o.server.find_first_of(" \t\r\n?#") != std::string::npos)
+                throw std::invalid_argument(
+                    "--server expects an http:// or https:// address, got '" + o.server + "'");
+            while (o.server.size() > 8 && o.server.back() == '/') o.server.pop_back();
         } else if (a == "--platform") {
             o.platform = value();
             if (o.platform != "android" && o.platform != "ios")
@@ -213,6 +221,8 @@ std::string AppOptions::helpText(const std::string& program) {
         << "  --hang-limit S     wall seconds of one monkey frame that count as a hang (default "
            "5;\n"
         << "                     more on a loaded machine or under the sanitizers)\n"
+        << "  --server URL       the maker's web server (default: one started inside the game\n"
+        << "                     on a free local port)\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";

@@ -41,6 +41,7 @@ struct AppOptions {
     // The arguments a recording keeps: those that shape the run, not where its files go nor
     // what drives it.
     std::vector<std::string> replayArgs() const;
+    std::string server;  // empty: the game's embedded server
 
     int windowWidth() const;
     int windowHeight() const;

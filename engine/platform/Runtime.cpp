@@ -55,6 +55,7 @@ void Runtime::configure(const AppOptions& options) {
     _locale = options.locale.empty() ? localeFromEnvironment() : options.locale;
     _platform = options.platform;
     _headless = options.headless;
+    _server = options.server;
     _storage = options.storage.empty() ? defaultStorage() : fs::path(options.storage);
     _storageGiven = !options.storage.empty();
     _quit = false;
@@ -181,11 +182,37 @@ bool Runtime::fileExists(const fs::path& path) const {
     return fs::is_regular_file(resolve(path), ec);
 }
 
-void Runtime::openURL(const std::string& url) {
+bool Runtime::linkAllowed(const std::string& url) {
+    // A scheme, then something; control characters and spaces never reach the system handler.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    auto starts = [&](const char* prefix) {
+        const size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://") || starts("market://");
+}
+
+bool Runtime::openURL(const std::string& url) {
+    if (!linkAllowed(url)) {
+        Trace::emit("openURLRefused", {{"url", url}});
+        std::cerr << "[Runtime] refused to open a link that is not http, https or market: \"" << url
+                  << "\"\n";
+        return false;
+    }
     Trace::emit("openURL", {{"url", url}});
-    if (_headless) return;
+    if (_headless) return true;
+    if (url.compare(0, 9, "market://") == 0) {
+        // No store on the desktop: the link is only traced.
+        std::cerr << "[Runtime] store link (no store on this desktop): " << url << "\n";
+        return true;
+    }
     if (SDL_OpenURL(url.c_str()) != 0)
         std::cerr << "[Runtime] cannot open " << url << ": " << SDL_GetError() << "\n";
+    return true;
 }
 
 void Runtime::keepScreenAwake(bool awake) {

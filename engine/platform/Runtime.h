@@ -50,8 +50,13 @@ class Runtime {
     // pictures folder, any other "/sdcard/..." in sharedStorage(); other paths stay as they are.
     std::filesystem::path devicePath(const std::string& phonePath) const;
 
-    // Opens an address with the system's handler (never a shell); traced; headless only traces.
-    void openURL(const std::string& url);
+    // Opens an http, https or market address with the system's handler (never a shell); traced;
+    // headless only traces; a market link is only traced on the desktop. Anything else is
+    // refused, logged and traced ("openURLRefused"); false then.
+    bool openURL(const std::string& url);
+    static bool linkAllowed(const std::string& url);
+    // --server: the maker's web server to talk to; empty: the game's own embedded one.
+    const std::string& serverUrl() const { return _server; }
     void keepScreenAwake(bool awake);
     bool screenKeptAwake() const { return _awake; }
     // Ends the main loop after the current frame.
@@ -77,6 +82,7 @@ class Runtime {
     std::string _locale;
     std::string _platform = "android";
     bool _headless = false;
+    std::string _server;
     std::filesystem::path _storage;
     bool _storageGiven = false;
     bool _awake = false;

@@ -1,5 +1,7 @@
 #include "game/bot/GameDriver.h"
 
+#include <chrono>
+
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
 #include "engine/display/Sprite.h"
@@ -194,6 +196,26 @@ Game* GameDriver::game() const {
 void GameDriver::toTitle() {
     // Splash 0.4 s, fade 0.3 s, then the title drops for 1.5 s.
     wait(0.1 + 0.4 + 0.3 + 1.6);
+    untilVersionChecked();
+}
+
+bool GameDriver::framesUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        frames(1);
+    }
+    return true;
+}
+
+bool GameDriver::untilVersionChecked(double realSeconds) {
+    return framesUntil(
+        [this] {
+            for (const char* step : {"setUp", "newer", "failed"})
+                if (!traceOf("versionCheck", {{"step", step}}).empty()) return true;
+            return false;
+        },
+        realSeconds);
 }
 
 void GameDriver::toCooking() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,8 +87,14 @@ class GameDriver {
     Main& main() const { return *_main; }
     Game* game() const;
 
-    // From the splash to the title screen (ends with the title shown and its drop finished).
+    // From the splash to the title screen (ends with the title shown and its drop finished, and
+    // the version check answered).
     void toTitle();
+    // Frames until `done` holds, giving the network real time; false when it did not within
+    // realSeconds of wall-clock time.
+    bool framesUntil(const std::function<bool()>& done, double realSeconds = 20);
+    // Frames until the version check has answered or failed.
+    bool untilVersionChecked(double realSeconds = 20);
     // From the title screen to the cooking screen: a tap on the background and the start check.
     void toCooking();
 

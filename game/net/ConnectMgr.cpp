@@ -1,16 +1,36 @@
 #include "game/net/ConnectMgr.h"
 
+#include <charconv>
+#include <random>
 #include <stdexcept>
 
+#include "engine/animation/Juggler.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
 #include "game/Main.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
 
 namespace lumo {
 
 namespace {
 ConnectMgr* g_instance = nullptr;
+
+// A generator of its own: cache-busting numbers must not shift the game's seeded random source.
+std::string randomFraction() {
+    static std::mt19937_64 engine{std::random_device{}()};
+    const double fraction = std::uniform_real_distribution<double>(0, 1)(engine);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, fraction);
+    return std::string(buf, res.ptr);
 }
+
+void trace(const char* step, nlohmann::json extra = nlohmann::json::object()) {
+    extra["step"] = step;
+    eng::Trace::emit("versionCheck", extra);
+}
+}  // namespace
 
 ConnectMgr& ConnectMgr::getInstance() {
     if (!g_instance) new ConnectMgr();  // lives as long as the process
@@ -27,27 +47,118 @@ ConnectMgr::~ConnectMgr() {
 }
 
 std::string& ConnectMgr::baseUrl() {
-    static std::string url = "http://localhost:8090";
+    static std::string url;
     return url;
 }
 
 void ConnectMgr::setGame(Game* game, Main* main) {
+    const bool first = !_main;
     _game = game;
     _main = main;
+    if (first) _record = {{"info", {{"gid", Main::GAME_ID}}}, {"value", nlohmann::json::object()}};
+}
+
+void ConnectMgr::release(const Main* main) {
+    if (!main || main != _main) return;
+    if (_request) eng::Http::shared().cancel(_request);
+    _request = 0;
+    _game = nullptr;
+    _main = nullptr;
+    _record = nullptr;
+    _ios_url.clear();
+    _more_url.clear();
+    _result.reset();
+}
+
+void ConnectMgr::send(const std::string& path, const nlohmann::json& record,
+                      void (ConnectMgr::*answered)(const eng::HttpResponse&),
+                      void (ConnectMgr::*failed)(const eng::HttpError&)) {
+    auto& http = eng::Http::shared();
+    if (_request) http.cancel(_request);  // its answer is never handled
+    _request = http.post(
+        baseUrl() + path + randomFraction(), {{"myObject", record.dump()}},
+        [this, answered](const eng::HttpResponse& r) {
+            _request = 0;
+            (this->*answered)(r);
+        },
+        [this, failed](const eng::HttpError& e) {
+            _request = 0;
+            (this->*failed)(e);
+        });
 }
 
 void ConnectMgr::chkVersion() {
-    eng::Trace::emit("versionCheck", {{"sent", false}});
+    if (!_main) return;  // before setGame no request can be made
+    _main->showLoading();
+    _main->touchableGame(false);
+    if (Main::AD_ID.empty()) {
+        eng::Juggler::main().delayCall(*_main, 0.1, [this] { chkVersion(); });
+        return;
+    }
+    _record["info"]["flag"] = "verchk";
+    _record["info"]["pub"] = Main::GAME_PUB;
+    _record["value"]["adid"] = Main::AD_ID;
+    trace("sent");
+    send(Main::PLATFORM == Main::IOS ? PATH_VERSION_IOS : PATH_VERSION_ANDROID, _record,
+         &ConnectMgr::versionAnswered, &ConnectMgr::versionFailed);
 }
 
-void ConnectMgr::adIdArrived() {}
+void ConnectMgr::versionAnswered(const eng::HttpResponse& response) {
+    auto result = VersionCheckResult::fromAnswer(response.text());
+    if (!result) {
+        // Not a JSON object with a `result` record: the server is not answering as it should,
+        // which leaves the game as unconfigured as no answer at all.
+        versionFailed({response.status, "the answer is not a version-check record"});
+        return;
+    }
+    _result = std::move(result);
+    _ios_url = _result->ios_url;
+    _more_url = _result->more_url;
+    if (_result->isNewerThan(Main::GAME_VERSION)) {
+        trace("newer", {{"version", _result->version}});
+        _main->showPopup("ver_err");
+    } else {
+        trace("setUp",
+              {{"bannerTop", _result->bannerAtTop()}, {"houseAds", _result->housead_list.size()}});
+        // HouseAdMgr.init(housead_list, housead_path, housead_time, housealert_prob) and,
+        // unless debug, AdMgr.init(result, main) take the result from here.
+    }
+    endWait();
+}
+
+void ConnectMgr::versionFailed(const eng::HttpError& error) {
+    trace("failed", {{"status", error.status}, {"message", error.message}});
+    _main->hideLoading();
+    _main->showPopup("conn_err2");
+}
+
+void ConnectMgr::endWait() {
+    _main->hideLoading();
+    // The message popup keeps the scene untouchable while it is open.
+    _main->touchableGame(true);
+}
 
 void ConnectMgr::connAdZem(const std::string& flag, const std::string& reward_app, int reward_type,
                            int reward_code) {
-    eng::Trace::emit("adZemReport", {{"flag", flag},
-                                     {"reward_app", reward_app},
+    if (!_main) return;
+    const nlohmann::json report = {{"info",
+                                    {{"flag", flag},
+                                     {"uid", Main::DEVICE_ID},
+                                     {"appid", Main::APP_ID},
+                                     {"adid", Main::AD_ID},
+                                     {"gcode", Main::GAME_ID},
                                      {"reward_type", reward_type},
-                                     {"reward_code", reward_code}});
+                                     {"reward_code", reward_code},
+                                     {"reward_app", reward_app}}}};
+    eng::Trace::emit("adZemReport", report["info"]);
+    send(PATH_ADZEM, report, &ConnectMgr::reportAnswered, &ConnectMgr::reportFailed);
+}
+
+void ConnectMgr::reportAnswered(const eng::HttpResponse&) {}
+
+void ConnectMgr::reportFailed(const eng::HttpError& error) {
+    eng::Trace::emit("adZemReportFailed", {{"status", error.status}, {"message", error.message}});
+    if (_main) _main->showPopup("conn_err");
 }
 
 void ConnectMgr::linkMoreGames() {

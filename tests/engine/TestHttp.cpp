@@ -26,6 +26,9 @@ class HttpTest : public testing::Test {
         server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(3000, 'x'), "text/plain");
+        });
         server.Get("/png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
@@ -105,6 +108,23 @@ TEST_F(HttpTest, GetAnswersAndFailuresCarryStatus) {
     EXPECT_EQ(refused->status, 0);
     EXPECT_FALSE(refused->message.empty());
     EXPECT_EQ(Http::shared().pending(), 0);
+}
+
+TEST_F(HttpTest, AnswersOverTheCapAndOtherProtocolsFailAsTransportFailures) {
+    Http::shared().setMaxAnswer(2000);
+    std::vector<HttpError> failures;
+    std::optional<HttpResponse> small;
+    auto fail = [&](const HttpError& e) { failures.push_back(e); };
+    Http::shared().get(
+        url("/big"), [](const HttpResponse&) { ADD_FAILURE(); }, fail);
+    Http::shared().get(
+        "file:///etc/hostname", [](const HttpResponse&) { ADD_FAILURE(); }, fail);
+    Http::shared().get(
+        url("/hello"), [&](const HttpResponse& r) { small = r; }, fail);
+    pollUntil([&] { return failures.size() == 2 && small; });
+    Http::shared().setMaxAnswer(8u * 1024 * 1024);
+    for (const auto& e : failures) EXPECT_EQ(e.status, 0) << e.message;
+    EXPECT_EQ(small->text(), "hello");
 }
 
 TEST_F(HttpTest, CancelledRequestsNeverAnswer) {

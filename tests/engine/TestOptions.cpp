@@ -31,7 +31,9 @@ TEST(Options, ParsesEveryOption) {
                                       "--autoplay",
                                       "tangsuyuk",
                                       "--repeat",
-                                      "3"});
+                                      "3",
+                                      "--server",
+                                      "https://games.example.com/"});
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.stats && o.traceFrames && o.drawEveryFrame && o.finishFrames);
     EXPECT_EQ(o.script, "-");
@@ -43,6 +45,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.platform, "ios");
     EXPECT_EQ(o.autoplay, "tangsuyuk");
     EXPECT_EQ(o.repeat, 3);
+    EXPECT_EQ(o.server, "https://games.example.com");
     EXPECT_EQ(o.windowWidth(), 960);
     EXPECT_EQ(o.windowHeight(), 1600);
 }

@@ -82,6 +82,37 @@ TEST(Runtime, OptionsChooseLocaleStorageAndPlatform) {
     fs::remove_all(dir);
 }
 
+TEST(Runtime, OnlyWebAndStoreLinksAreOpened) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"http://example.com/a", true},
+        {"https://example.com/?LANG=ko", true},
+        {"HTTPS://example.com", true},
+        {"market://details?id=air.com.zem.LumoKitchen", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"zemgame://open", false},
+        {"", false},
+        {"http://", false},
+        {"http://a b", false},
+        {"/minigame/x.php", false},
+    };
+    auto dir = fs::temp_directory_path() / ("lumo-links-" + std::to_string(::getpid()));
+    auto& rt = eng::Runtime::shared();
+    rt.configure(eng::AppOptions::parse({"--headless", "--storage", dir.string()}));
+    for (const auto& c : cases) {
+        eng::Trace::startRecording();
+        EXPECT_EQ(rt.openURL(c.url), c.allowed) << c.url;
+        const auto& lines = eng::Trace::recorded();
+        ASSERT_EQ(lines.size(), 1u) << c.url;
+        EXPECT_EQ(lines[0]["kind"], c.allowed ? "openURL" : "openURLRefused") << c.url;
+        eng::Trace::stopRecording();
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Runtime, FingerSlotsAreNeverReusedBeforeTheirEnd) {
     eng::TouchSlots slots;
     EXPECT_EQ(slots.begin(7, 100), 1);

@@ -42,6 +42,7 @@ GameHarness::GameHarness(const Options& options) {
     opts.finishFrames = options.finishFrames;
     opts.ads = options.ads;
     opts.offerwall = options.offerwall;
+    opts.server = options.server;
     if (options.storage.empty()) {
         _storage = freshStorage();
         _ownStorage = true;

@@ -22,6 +22,8 @@ class GameHarness : public lumo::GameDriver {
         std::string offerwall = "nofill";
         // Empty: a fresh folder per harness, removed afterwards.
         std::string storage;
+        // --server; empty: the game's embedded server.
+        std::string server;
         // Benchmarks: draw every frame (tests draw only for screenshots), and wait for the GPU.
         bool drawEveryFrame = false;
         bool finishFrames = false;

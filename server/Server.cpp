@@ -1,0 +1,288 @@
+#include "server/Server.h"
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "server/ReportDb.h"
+
+namespace lumosrv {
+
+namespace {
+
+constexpr size_t kHugeAnswer = 100u * 1024 * 1024;
+
+nlohmann::json loadJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the content file " + file.string());
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("result"))
+        throw std::runtime_error("the content file " + file.string() +
+                                 " is not a JSON object with a \"result\" member");
+    return json;
+}
+
+void replaceBase(nlohmann::json& j, const std::string& base) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        for (size_t at = s.find("{base}"); at != std::string::npos; at = s.find("{base}", at)) {
+            s.replace(at, 6, base);
+            at += base.size();
+        }
+        j = s;
+    } else if (j.is_structured()) {
+        for (auto& child : j) replaceBase(child, base);
+    }
+}
+
+// The form field `myObject` read as JSON; a discarded value when absent or unreadable.
+nlohmann::json requestRecord(const httplib::Request& req) {
+    if (!req.has_param("myObject")) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(req.get_param_value("myObject"), nullptr, false);
+}
+
+std::string textAt(const nlohmann::json& j, const char* group, const char* key) {
+    if (!j.is_object() || !j.contains(group) || !j[group].is_object()) return "";
+    const auto& g = j[group];
+    if (!g.contains(key)) return "";
+    const auto& v = g[key];
+    return v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump();
+}
+
+long long integerAt(const nlohmann::json& j, const char* group, const char* key) {
+    const std::string text = textAt(j, group, key);
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : v;
+}
+
+int freePortNobodyListensOn(const std::string& host) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("cannot make a socket");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(host == "0.0.0.0" ? INADDR_ANY : INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot find a free port");
+    }
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+const char* kWrongTypes = R"({"result": {
+    "version": {"major": 9}, "ios_url": 12, "more_url": ["x"], "housead_list": "none",
+    "housead_path": 5, "housead_time": [30], "housealert_prob": "often",
+    "full_banner_prob": {"p": 1}, "admob_exit_house": 7, "banner_pos": 1,
+    "install_applist": {"package_name": "x"}, "install_rewardlist": "none",
+    "install_click": true, "normal_adfree": null, "admob_full_score": "high",
+    "tnk_full_score": []}})";
+
+}  // namespace
+
+Server::Server(ServerOptions options) : _options(std::move(options)) {
+    if (_options.content.empty()) throw std::runtime_error("no content file given");
+    _content = loadJson(_options.content);
+    if (_options.pictures.empty()) _options.pictures = _options.content.parent_path() / "pictures";
+    if (_options.db.empty()) _options.db = "lumo-server.db";
+    _db = std::make_unique<ReportDb>(_options.db);
+    _log = [](const std::string& line) { std::cout << "[lumo-server] " << line << std::endl; };
+}
+
+Server::~Server() {
+    stop();
+}
+
+std::filesystem::path Server::defaultContent(const std::filesystem::path& dataDir) {
+    return dataDir / "server" / "content.json";
+}
+
+std::string Server::baseUrl() const {
+    const std::string host = _options.host == "0.0.0.0" ? "127.0.0.1" : _options.host;
+    return "http://" + host + ":" + std::to_string(_port);
+}
+
+void Server::log(const std::string& line) {
+    if (_options.log && _log) _log(line);
+}
+
+void Server::start() {
+    if (_thread.joinable() || _port) return;
+    _stopping = false;
+    if (_options.fault == Fault::Refuse) {
+        _port = _options.port ? _options.port : freePortNobodyListensOn(_options.host);
+        log("refusing connections on port " + std::to_string(_port));
+        return;
+    }
+    _http = std::make_unique<httplib::Server>();
+    _http->set_payload_max_length(MAX_REQUEST);
+    _http->set_read_timeout(10, 0);
+    _http->set_write_timeout(10, 0);
+    // One request per connection: an idle kept-alive connection would hold stop() for seconds.
+    _http->set_keep_alive_max_count(1);
+    routes();
+    if (_options.port) {
+        if (!_http->bind_to_port(_options.host.c_str(), _options.port))
+            throw std::runtime_error("cannot listen on " + _options.host + ":" +
+                                     std::to_string(_options.port));
+        _port = _options.port;
+    } else {
+        _port = _http->bind_to_any_port(_options.host.c_str());
+        if (_port <= 0) throw std::runtime_error("cannot listen on " + _options.host);
+    }
+    // Bound and listening already: requests wait in the backlog until the thread takes them.
+    _thread = std::thread([this] { _http->listen_after_bind(); });
+    // stop() only reaches a server that is running.
+    while (!_http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    log("listening on " + baseUrl() +
+        (_options.fault == Fault::None ? "" : std::string(", fault ") + faultName(_options.fault)));
+}
+
+void Server::stop() {
+    {
+        std::lock_guard lock(_stopMutex);
+        _stopping = true;
+    }
+    _stopped.notify_all();
+    if (_http) _http->stop();
+    if (_thread.joinable()) _thread.join();
+    _http.reset();
+    _port = 0;
+}
+
+std::string Server::base(const httplib::Request& req) const {
+    // The address the client used, so that picture links work behind any name; only a plain
+    // host[:port] is taken.
+    const std::string host = req.get_header_value("Host");
+    bool plain = !host.empty() && host.size() < 256;
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+              c == '[' || c == ']'))
+            plain = false;
+    return plain ? "http://" + host : baseUrl();
+}
+
+void Server::routes() {
+    _http->set_mount_point("/minigame/housead", (_options.pictures / "housead").string());
+    _http->set_mount_point("/minigame/exit_icon", (_options.pictures / "exit_icon").string());
+    _http->set_mount_point("/upload/ad_zem", (_options.pictures / "ad_zem").string());
+    for (const char* path : {VERSION_PATH_ANDROID, VERSION_PATH_IOS})
+        _http->Post(path, [this](const httplib::Request& req, httplib::Response& res) {
+            if (!misbehave(req, res)) versionCheck(req, res);
+        });
+    _http->Post(REPORT_PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        if (!misbehave(req, res)) report(req, res);
+    });
+    _http->Get(CLICK_PATH,
+               [this](const httplib::Request& req, httplib::Response& res) { click(req, res); });
+    _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        log(req.method + " " + req.path + " " + std::to_string(res.status));
+    });
+}
+
+bool Server::misbehave(const httplib::Request&, httplib::Response& res) {
+    switch (_options.fault) {
+        case Fault::None:
+        case Fault::Refuse:
+            return false;
+        case Fault::Slow: {
+            std::unique_lock lock(_stopMutex);
+            _stopped.wait_for(lock, std::chrono::duration<double>(_options.slowSeconds),
+                              [this] { return _stopping.load(); });
+            return false;
+        }
+        case Fault::Status500:
+            res.status = 500;
+            res.set_content("{\"error\": \"internal\"}", "application/json");
+            return true;
+        case Fault::Html:
+            res.set_content("<html><body><h1>Maintenance</h1></body></html>", "text/html");
+            return true;
+        case Fault::Truncated:
+            res.set_content_provider(
+                4096, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0) return false;  // half sent: the connection drops
+                    const std::string half =
+                        "{\"result\": {\"version\": 1, \"pad\": \"" + std::string(2000, 'x');
+                    sink.write(half.data(), half.size());
+                    return true;
+                });
+            return true;
+        case Fault::WrongTypes:
+            res.set_content(kWrongTypes, "application/json");
+            return true;
+        case Fault::Huge:
+            res.set_chunked_content_provider(
+                "application/json", [this](size_t offset, httplib::DataSink& sink) {
+                    static const std::string head = "{\"result\": {\"pad\": \"";
+                    static const std::string chunk(64 * 1024, 'x');
+                    if (_stopping || offset >= kHugeAnswer) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::string& part = offset == 0 ? head : chunk;
+                    return sink.write(part.data(), part.size());
+                });
+            return true;
+    }
+    return false;
+}
+
+void Server::versionCheck(const httplib::Request& req, httplib::Response& res) {
+    const auto record = requestRecord(req);
+    if (record.is_discarded() || !record.is_object()) {
+        res.status = 400;
+        res.set_content("{\"error\": \"myObject is not a JSON record\"}", "application/json");
+        return;
+    }
+    ReportDb::VersionCheck row{req.path, textAt(record, "info", "gid"),
+                               textAt(record, "info", "pub"), textAt(record, "value", "adid"),
+                               record.dump()};
+    _db->addVersionCheck(row);
+    log("version check " + row.path + " gid=" + row.gid + " pub=" + row.pub +
+        " flag=" + textAt(record, "info", "flag"));
+    nlohmann::json answer = _content;
+    replaceBase(answer, base(req));
+    res.set_content(answer.dump(), "application/json");
+}
+
+void Server::report(const httplib::Request& req, httplib::Response& res) {
+    const auto record = requestRecord(req);
+    if (record.is_discarded() || !record.is_object()) {
+        res.status = 400;
+        res.set_content("{\"error\": \"myObject is not a JSON record\"}", "application/json");
+        return;
+    }
+    ReportDb::Report row;
+    row.flag = textAt(record, "info", "flag");
+    row.uid = textAt(record, "info", "uid");
+    row.appid = textAt(record, "info", "appid");
+    row.adid = textAt(record, "info", "adid");
+    row.gcode = textAt(record, "info", "gcode");
+    row.reward_type = integerAt(record, "info", "reward_type");
+    row.reward_code = integerAt(record, "info", "reward_code");
+    row.reward_app = textAt(record, "info", "reward_app");
+    row.hasValue = record.contains("value");
+    row.body = record.dump();
+    _db->addReport(row);
+    log("report " + row.flag + " app=" + row.reward_app);
+    res.set_content("{\"result\": \"ok\"}", "application/json");
+}
+
+void Server::click(const httplib::Request& req, httplib::Response& res) {
+    ReportDb::Click row{req.get_param_value("gid"), req.get_param_value("c_type")};
+    _db->addClick(row);
+    log("click " + row.c_type + " gid=" + row.gid);
+    res.set_content("ok", "text/plain");
+}
+
+}  // namespace lumosrv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "server/ServerOptions.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace lumosrv {
+
+class ReportDb;
+
+// The maker's web server: the version check on both platforms' paths, ad-reward reports, click
+// logs and the pictures of the content folder. Answers come from the content file, in which the
+// text "{base}" stands for the server's own address. It listens on a thread of its own.
+class Server {
+  public:
+    static constexpr const char* VERSION_PATH_ANDROID = "/minigame/game_action6.php";
+    static constexpr const char* VERSION_PATH_IOS = "/minigame/game_action_ios1.php";
+    static constexpr const char* REPORT_PATH = "/minigame/adzem_action.php";
+    static constexpr const char* CLICK_PATH = "/minigame/house_icon_log.php";
+    // Largest request body taken.
+    static constexpr size_t MAX_REQUEST = 64 * 1024;
+
+    // Loads the content and opens the database; throws std::runtime_error when either fails.
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds (port 0: a free one) and starts answering; throws std::runtime_error when the port
+    // cannot be had.
+    void start();
+    void stop();
+    int port() const { return _port; }
+    std::string baseUrl() const;
+    // One line per request; standard output unless replaced.
+    void setLog(std::function<void(const std::string&)> log) { _log = std::move(log); }
+
+    // The default content shipped with the game's data: <dataDir>/server/content.json.
+    static std::filesystem::path defaultContent(const std::filesystem::path& dataDir);
+
+  private:
+    void routes();
+    bool misbehave(const httplib::Request& req, httplib::Response& res);
+    void versionCheck(const httplib::Request& req, httplib::Response& res);
+    void report(const httplib::Request& req, httplib::Response& res);
+    void click(const httplib::Request& req, httplib::Response& res);
+    std::string base(const httplib::Request& req) const;
+    void log(const std::string& line);
+
+    ServerOptions _options;
+    nlohmann::json _content;
+    std::unique_ptr<ReportDb> _db;
+    std::unique_ptr<httplib::Server> _http;
+    std::thread _thread;
+    int _port = 0;
+    std::function<void(const std::string&)> _log;
+    std::mutex _stopMutex;
+    std::condition_variable _stopped;
+    std::atomic<bool> _stopping = false;
+};
+
+}  // namespace lumosrv

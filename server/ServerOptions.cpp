@@ -1,0 +1,81 @@
+#include "server/ServerOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace lumosrv {
+
+ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
+    ServerOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--port") {
+            const std::string& v = value();
+            char* end = nullptr;
+            long port = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || port < 0 || port > 65535)
+                throw std::invalid_argument("--port expects 0..65535, got '" + v + "'");
+            o.port = static_cast<int>(port);
+        } else if (a == "--host") {
+            o.host = value();
+        } else if (a == "--content") {
+            o.content = value();
+        } else if (a == "--pictures") {
+            o.pictures = value();
+        } else if (a == "--db") {
+            o.db = value();
+        } else if (a == "--quiet") {
+            o.log = false;
+        } else if (a == "--fault") {
+            const std::string& name = value();
+            auto fault = faultFromName(name);
+            if (!fault || *fault == Fault::None)
+                throw std::invalid_argument(
+                    "--fault expects refuse, slow S, 500, html, truncated, wrongtypes or huge, "
+                    "got '" +
+                    name + "'");
+            o.fault = *fault;
+            if (o.fault == Fault::Slow) {
+                const std::string& v = value();
+                char* end = nullptr;
+                double s = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end != '\0' || !std::isfinite(s) || s < 0 || s > 3600)
+                    throw std::invalid_argument("--fault slow expects seconds, got '" + v + "'");
+                o.slowSeconds = s;
+            }
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+std::string ServerOptions::helpText(const std::string& program) {
+    std::ostringstream out;
+    out << "Usage: " << program << " [options]\n"
+        << "\n"
+        << "The maker's web server of Chef Lumo: version check, ad-reward reports, click logs\n"
+        << "and the house-ad, offer and exit-icon pictures. Reports and clicks go to SQLite.\n"
+        << "\n"
+        << "Options:\n"
+        << "  --help             show this text and exit\n"
+        << "  --port N           port to listen on (default 0: a free one, printed at start)\n"
+        << "  --host ADDR        address to listen on (default 127.0.0.1)\n"
+        << "  --content FILE     the answers (default: the built default content)\n"
+        << "  --pictures DIR     picture folder (default: pictures/ beside the content file)\n"
+        << "  --db FILE          SQLite database (default lumo-server.db)\n"
+        << "  --quiet            no request log\n"
+        << "  --fault MODE       misbehave on purpose: refuse, slow S, 500, html, truncated,\n"
+        << "                     wrongtypes or huge\n";
+    return out.str();
+}
+
+}  // namespace lumosrv
