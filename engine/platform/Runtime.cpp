@@ -196,6 +196,35 @@ bool Runtime::linkAllowed(const std::string& url) {
     return starts("http://") || starts("https://") || starts("market://");
 }
 
+namespace {
+// "file://" and the path, with every byte but the unreserved ones and '/' percent-encoded.
+std::string fileUrl(const std::string& path) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += HEX[c >> 4];
+            url += HEX[c & 15];
+        }
+    }
+    return url;
+}
+}  // namespace
+
+bool Runtime::openFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const std::string url = fileUrl(fs::absolute(file, ec).string());
+    Trace::emit("openURL", {{"url", url}});
+    if (_headless) return true;
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::cerr << "[Runtime] cannot open " << url << ": " << SDL_GetError() << "\n";
+    return true;
+}
+
 bool Runtime::openURL(const std::string& url) {
     if (!linkAllowed(url)) {
         Trace::emit("openURLRefused", {{"url", url}});

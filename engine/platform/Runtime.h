@@ -55,6 +55,9 @@ class Runtime {
     // refused, logged and traced ("openURLRefused"); false then.
     bool openURL(const std::string& url);
     static bool linkAllowed(const std::string& url);
+    // Opens a file of our own (never an address) with the desktop's handler, traced as an
+    // "openURL" of its file:// address; false when it is not a regular file.
+    bool openFile(const std::filesystem::path& file);
     // --server: the maker's web server to talk to; empty: the game's own embedded one.
     const std::string& serverUrl() const { return _server; }
     void keepScreenAwake(bool awake);

@@ -15,21 +15,6 @@ std::string text(const std::vector<ExtensionValue>& args, size_t i) {
         if (auto* s = std::get_if<std::string>(&args[i])) return *s;
     return "";
 }
-// "file://" and the path, with every byte but the unreserved ones and '/' percent-encoded.
-std::string fileUrl(const std::string& path) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += HEX[c >> 4];
-            url += HEX[c & 15];
-        }
-    }
-    return url;
-}
 }  // namespace
 
 std::set<std::string>& DeviceServicesStandIn::installedApps() {
@@ -59,7 +44,7 @@ ExtensionValue DeviceServicesStandIn::call(const std::string& function,
                                    {"subject", text(args, 2)},
                                    {"content", text(args, 3)}});
         // The desktop's handler for the file stands in for the share chooser.
-        Runtime::shared().openURL(fileUrl(text(args, 0)));
+        Runtime::shared().openFile(text(args, 0));
         return std::string();
     }
     const std::string pkg = text(args, 0);
