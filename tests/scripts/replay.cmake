@@ -34,10 +34,16 @@ function(run_game)
   endif()
 endfunction()
 
+# The talk with the maker's server runs on the wall clock (its answer's frame, a random query
+# value, a free port): its lines are left out of the comparison.
 function(expect_same a b what)
-  file(SHA256 ${a} ha)
-  file(SHA256 ${b} hb)
   file(SIZE ${a} size)
+  foreach(f a b)
+    file(STRINGS ${${f}} lines)
+    list(FILTER lines EXCLUDE REGEX "\"kind\":\"(http|httpFailed|server|versionCheck)\"|\"popup\":\"loading\"")
+    string(REGEX REPLACE "127\\.0\\.0\\.1:[0-9]+" "127.0.0.1:PORT" lines "${lines}")
+    string(SHA256 h${f} "${lines}")
+  endforeach()
   if(NOT ha STREQUAL hb OR size EQUAL 0)
     message(FATAL_ERROR "${what}: the replay's trace ${b} differs from ${a} (or is empty)")
   endif()
