@@ -3,5 +3,6 @@
 #include "engine/platform/App.h"
 
 int main(int argc, char** argv) {
-    return eng::App::main(argc, argv, [] { return std::make_unique<lumo::Main>(); });
+    return eng::App::main(argc, argv, {"Chef Lumo", "chef-lumo"},
+                          [] { return std::make_unique<lumo::Main>(); });
 }

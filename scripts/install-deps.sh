@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (sudo when not root).
+# Installs the Debian packages (sudo when not root): `play` what building and playing the game
+# needs, `test` that and what the tests and benchmarks add (the default).
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config clang-format
+play=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
       libgl1-mesa-dev libegl-dev libgles-dev libgl1-mesa-dri
       libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
-      libpugixml-dev librsvg2-dev libcairo2-dev libstb-dev libvorbis-dev libsqlite3-dev fonts-nanum
-      libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+      libpugixml-dev librsvg2-dev libcairo2-dev libstb-dev libvorbis-dev libsqlite3-dev fonts-nanum)
+test_only=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+case "${1:-test}" in
+  play) pkgs=("${play[@]}") ;;
+  test) pkgs=("${play[@]}" "${test_only[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

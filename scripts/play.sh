@@ -3,7 +3,7 @@
 # (for example: bash scripts/play.sh --scale 1.5). `--demo` first plays the engine's demo instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" play
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_TESTS=OFF -DLUMO_BENCH=OFF
 if [ "${1:-}" = "--demo" ]; then
   shift

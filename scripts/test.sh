@@ -3,7 +3,7 @@
 # build-test/, and runs every test. Ends with CTest's summary line.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON \
       -DLUMO_TESTS=ON -DLUMO_BENCH=OFF
 cmake --build "$root/build-test" -j"$(nproc)"

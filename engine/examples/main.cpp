@@ -3,5 +3,6 @@
 #include "engine/platform/App.h"
 
 int main(int argc, char** argv) {
-    return eng::App::main(argc, argv, [] { return std::make_unique<eng::DemoScene>(); });
+    return eng::App::main(argc, argv, {"Engine demo", "engine-demo"},
+                          [] { return std::make_unique<eng::DemoScene>(); });
 }

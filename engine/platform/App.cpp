@@ -187,8 +187,9 @@ void App::createWindow() {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        _window = SDL_CreateWindow("Chef Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   _options.windowWidth(), _options.windowHeight(), flags);
+        _window = SDL_CreateWindow(_options.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, _options.windowWidth(),
+                                   _options.windowHeight(), flags);
         if (!_window) return false;
         _glContext = SDL_GL_CreateContext(_window);
         if (_glContext) return true;
@@ -232,7 +233,7 @@ App::~App() {
     gCurrent = nullptr;
 }
 
-int App::main(int argc, char** argv,
+int App::main(int argc, char** argv, const AppIdentity& identity,
               const std::function<std::unique_ptr<AppDelegate>()>& makeDelegate) {
     const std::string program = argc > 0 ? argv[0] : "lumo-kitchen";
     AppOptions options;
@@ -244,14 +245,20 @@ int App::main(int argc, char** argv,
             args.insert(args.end(), options.args.begin(), options.args.end());
             options = AppOptions::parse(args);
         }
+        options.identity = identity;
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << "\n";
         return 2;
     }
     if (options.help) {
-        std::cout << AppOptions::helpText(program);
+        std::cout << AppOptions::helpText(program, identity);
         return 0;
     }
+    if (options.headless && options.script.empty())
+        std::cerr << program
+                  << ": headless without --script: nothing drives this run, which goes on until it "
+                     "is interrupted (Ctrl+C); give --script FILE, or --script - for commands on "
+                     "standard input (read to its end before the run starts)\n";
     if (!options.trace.empty() && !Trace::open(options.trace)) {
         std::cerr << program << ": cannot write the trace file " << options.trace << "\n";
         return 2;

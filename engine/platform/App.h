@@ -48,7 +48,7 @@ class App {
 
     // Whole program: parses the command line, handles --help and errors, builds the App and
     // runs the delegate made by `makeDelegate`. Returns the process exit code.
-    static int main(int argc, char** argv,
+    static int main(int argc, char** argv, const AppIdentity& identity,
                     const std::function<std::unique_ptr<AppDelegate>()>& makeDelegate);
 
     // Starts the delegate, then loops until quit (or the script's end); returns the exit code.

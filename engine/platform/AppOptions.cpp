@@ -180,7 +180,7 @@ std::vector<std::string> AppOptions::replayArgs() const {
     return kept;
 }
 
-std::string AppOptions::helpText(const std::string& program) {
+std::string AppOptions::helpText(const std::string& program, const AppIdentity& identity) {
     std::ostringstream out;
     out << "Usage: " << program << " [options]\n"
         << "\n"
@@ -196,7 +196,8 @@ std::string AppOptions::helpText(const std::string& program) {
         << "  --scale F          window scale of the 480x800 portrait screen (default 1)\n"
         << "  --size WxH         window size in pixels (overrides --scale)\n"
         << "  --locale ID        locale id such as ko-KR (default: from LANG / LC_ALL)\n"
-        << "  --storage DIR      storage folder (default: $XDG_DATA_HOME/chef-lumo)\n"
+        << "  --storage DIR      storage folder (default: $XDG_DATA_HOME/" << identity.dataFolder
+        << ")\n"
         << "  --platform P       android (default) or ios, passed to the game\n"
         << "  --stats            show the frame statistics (logic and render ms, draw calls,\n"
         << "                     quads, texture binds, batch breaks) over the window\n"

@@ -7,8 +7,16 @@
 
 namespace eng {
 
+// Who the program is, given by the program itself: its window title and its folder under the
+// user's data folder.
+struct AppIdentity {
+    std::string title = "engine";
+    std::string dataFolder = "engine";
+};
+
 // Command line of the desktop runtime.
 struct AppOptions {
+    AppIdentity identity;  // not on the command line
     bool help = false;
     bool headless = false;
     std::string script;  // file, or "-" for standard input
@@ -49,7 +57,7 @@ struct AppOptions {
     // Throws std::invalid_argument with a message naming the bad option.
     static AppOptions parse(const std::vector<std::string>& args);
     static AppOptions parse(int argc, char** argv);
-    static std::string helpText(const std::string& program);
+    static std::string helpText(const std::string& program, const AppIdentity& identity);
 };
 
 }  // namespace eng

@@ -34,12 +34,12 @@ std::string localeFromEnvironment() {
     return "en-US";
 }
 
-fs::path defaultStorage() {
+fs::path defaultStorage(const std::string& folder) {
     std::string xdg = environment("XDG_DATA_HOME");
-    if (!xdg.empty()) return fs::path(xdg) / "chef-lumo";
+    if (!xdg.empty()) return fs::path(xdg) / folder;
     std::string home = environment("HOME");
-    if (!home.empty()) return fs::path(home) / ".local" / "share" / "chef-lumo";
-    return fs::temp_directory_path() / "chef-lumo";
+    if (!home.empty()) return fs::path(home) / ".local" / "share" / folder;
+    return fs::temp_directory_path() / folder;
 }
 
 }  // namespace
@@ -49,14 +49,16 @@ Runtime& Runtime::shared() {
     return runtime;
 }
 
-Runtime::Runtime() : _locale(localeFromEnvironment()), _storage(defaultStorage()) {}
+Runtime::Runtime()
+    : _locale(localeFromEnvironment()), _storage(defaultStorage(AppIdentity{}.dataFolder)) {}
 
 void Runtime::configure(const AppOptions& options) {
     _locale = options.locale.empty() ? localeFromEnvironment() : options.locale;
     _platform = options.platform;
     _headless = options.headless;
     _server = options.server;
-    _storage = options.storage.empty() ? defaultStorage() : fs::path(options.storage);
+    _storage = options.storage.empty() ? defaultStorage(options.identity.dataFolder)
+                                       : fs::path(options.storage);
     _storageGiven = !options.storage.empty();
     _quit = false;
 }

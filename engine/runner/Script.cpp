@@ -1,13 +1,17 @@
 #include "engine/runner/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/runner/Trace.h"
 #include "engine/textures/BitmapData.h"
@@ -106,6 +110,21 @@ void registerBuiltins(const AddCommand& add) {
         nlohmann::json matches = c.host().find(c.text(0));
         std::cout << matches.dump() << std::endl;
         Trace::emit("find", {{"name", c.text(0)}, {"matches", matches}});
+    });
+    // The names `find` can look for: every named object shown now, on both layers, once each.
+    add("names", "", [](ScriptCall& c) {
+        nlohmann::json names = nlohmann::json::array();
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+            if (!node.value("visible", true)) return;
+            const std::string name = node.value("name", "");
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+            if (node.contains("children"))
+                for (const auto& child : node["children"]) walk(child);
+        };
+        const nlohmann::json layers = c.host().dump();
+        for (const auto& [layer, tree] : layers.items()) walk(tree);
+        std::cout << names.dump() << std::endl;
     });
     add("dump", "S", [](ScriptCall& c) {
         std::string tree = c.host().dump().dump(2);

@@ -118,7 +118,8 @@ TEST(Options, RecordingKeepsWhatShapesTheRunAndTheMonkeysSeedAsTheGames) {
 }
 
 TEST(Options, HelpListsEveryOptionAndScriptCommand) {
-    const std::string help = AppOptions::helpText("lumo-kitchen");
+    const std::string help = AppOptions::helpText("lumo-kitchen", {"Chef Lumo", "chef-lumo"});
+    EXPECT_NE(help.find("$XDG_DATA_HOME/chef-lumo"), std::string::npos);  // the program's folder
     for (const char* word : {"--help",
                              "--headless",
                              "--step",

@@ -37,7 +37,8 @@ class FakeHost : public eng::ScriptHost {
     nlohmann::json find(const std::string& name) override {
         return nlohmann::json::array({{{"name", name}, {"visible", true}}});
     }
-    nlohmann::json dump() override { return {{"name", "root"}}; }
+    nlohmann::json tree = {{"name", "root"}};
+    nlohmann::json dump() override { return tree; }
     void quit() override { quitCalled = true; }
 
     // Runs frames until the script ends (or a limit, against a runaway).
@@ -173,4 +174,24 @@ TEST(Script, FindIsTraced) {
     EXPECT_EQ(eng::Trace::recorded()[0]["kind"], "find");
     EXPECT_EQ(eng::Trace::recorded()[0]["matches"][0]["name"], "chef");
     eng::Trace::stopRecording();
+}
+
+// The names a script can find: shown objects on both layers, each name once; hidden branches and
+// unnamed objects add nothing.
+TEST(Script, NamesListsEveryShownNamedObjectOnce) {
+    Script script = Script::parse("names");
+    FakeHost host;
+    auto node = [](const char* name, bool visible, nlohmann::json children = nullptr) {
+        nlohmann::json n = {{"name", name}, {"visible", visible}};
+        if (!children.is_null()) n["children"] = children;
+        return n;
+    };
+    host.tree = {{"scene", node("game", true,
+                                {node("knife", true), node("", true, {node("knife", true)}),
+                                 node("hidden", false, {node("under", true)})})},
+                 {"classic", node("toast", true)}};
+    testing::internal::CaptureStdout();
+    host.runAll(script);
+    EXPECT_EQ(nlohmann::json::parse(testing::internal::GetCapturedStdout()),
+              nlohmann::json({"toast", "game", "knife"}));
 }
