@@ -101,7 +101,9 @@ ParticleConfig ParticleConfig::parse(const std::string& xml, const std::string& 
     if (type != 0 && type != 1) r.fail("field emitterType must be 0 (gravity) or 1 (radial)");
     c.emitterType = type == 1 ? EmitterType::Radial : EmitterType::Gravity;
     r.value("maxParticles", maxParticles, true);
-    if (maxParticles < 0) r.fail("field maxParticles is negative");
+    // Checked before the cast: a value out of int's range (or NaN) would be undefined there.
+    if (!(maxParticles >= 0 && maxParticles <= 100000))
+        r.fail("field maxParticles must be 0 to 100000");
     c.maxParticles = static_cast<int>(maxParticles);
     r.value("particleLifeSpan", c.lifespan, true);
     r.value("particleLifespanVariance", c.lifespanVariance);

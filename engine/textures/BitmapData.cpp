@@ -185,13 +185,39 @@ std::optional<BitmapData> BitmapData::load(const std::string& path) {
     return fromSurface(IMG_Load(path.c_str()), path.c_str());
 }
 
+namespace {
+constexpr uint32_t kMaxDecodedSide = 16384;
+}  // namespace
+
 std::optional<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) {
         SDL_Log("BitmapData: cannot decode an empty buffer");
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "image bytes");
+    if (!rw) return std::nullopt;
+    // Bytes come from outside (downloads, caches): only PNG and JPEG, and never a header that
+    // claims more pixels than a picture of ours can have, since the other loaders trust it.
+    const bool png = IMG_isPNG(rw), jpg = !png && IMG_isJPG(rw);
+    if (!png && !jpg) {
+        SDL_RWclose(rw);
+        SDL_Log("BitmapData: image bytes are neither PNG nor JPEG");
+        return std::nullopt;
+    }
+    if (png && bytes.size() >= 24) {
+        auto big32 = [&](size_t at) {
+            return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                   uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+        };
+        if (big32(16) > kMaxDecodedSide || big32(20) > kMaxDecodedSide) {
+            SDL_RWclose(rw);
+            SDL_Log("BitmapData: PNG claims %ux%u pixels", big32(16), big32(20));
+            return std::nullopt;
+        }
+    }
+    SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    return fromSurface(loaded, "image bytes");
 }
 
 namespace {
