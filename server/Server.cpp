@@ -92,6 +92,10 @@ const char* kWrongTypes = R"({"result": {
 Server::Server(ServerOptions options) : _options(std::move(options)) {
     if (_options.content.empty()) throw std::runtime_error("no content file given");
     _content = loadJson(_options.content);
+    if (!_options.variant.empty()) {
+        _variant = Variant::load(Variant::fileBeside(_options.content), _options.variant);
+        _variant->applyTo(_content);
+    }
     if (_options.pictures.empty()) _options.pictures = _options.content.parent_path() / "pictures";
     if (_options.db.empty()) _options.db = "lumo-server.db";
     _db = std::make_unique<ReportDb>(_options.db);
@@ -172,6 +176,10 @@ std::string Server::base(const httplib::Request& req) const {
 }
 
 void Server::routes() {
+    _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return serveVariantFile(req, res) ? httplib::Server::HandlerResponse::Handled
+                                          : httplib::Server::HandlerResponse::Unhandled;
+    });
     _http->set_mount_point("/minigame/housead", (_options.pictures / "housead").string());
     _http->set_mount_point("/minigame/exit_icon", (_options.pictures / "exit_icon").string());
     _http->set_mount_point("/upload/ad_zem", (_options.pictures / "ad_zem").string());
@@ -187,6 +195,28 @@ void Server::routes() {
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         log(req.method + " " + req.path + " " + std::to_string(res.status));
     });
+}
+
+bool Server::serveVariantFile(const httplib::Request& req, httplib::Response& res) {
+    const Variant::File* file =
+        _variant && req.method == "GET" ? _variant->file(req.path) : nullptr;
+    if (!file) return false;
+    res.status = file->status;
+    if (file->size == 0) {
+        res.set_content(file->text, "image/png");
+        return true;
+    }
+    // Streamed, so that a made-up picture of any size costs no memory.
+    const size_t size = file->size;
+    res.set_content_provider(
+        size, "image/png", [this, size](size_t offset, size_t length, httplib::DataSink& sink) {
+            static const std::string signature = "\x89PNG\r\n\x1a\n";
+            static const std::string filler(64 * 1024, 'x');
+            if (_stopping) return false;
+            const std::string& part = offset == 0 ? signature : filler;
+            return sink.write(part.data(), std::min({part.size(), length, size - offset}));
+        });
+    return true;
 }
 
 bool Server::misbehave(const httplib::Request&, httplib::Response& res) {

@@ -6,10 +6,12 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "server/ServerOptions.h"
+#include "server/Variant.h"
 
 namespace httplib {
 class Server;
@@ -23,7 +25,8 @@ class ReportDb;
 
 // The maker's web server: the version check on both platforms' paths, ad-reward reports, click
 // logs and the pictures of the content folder. Answers come from the content file, in which the
-// text "{base}" stands for the server's own address. It listens on a thread of its own.
+// text "{base}" stands for the server's own address; a variant changes them for one case. It
+// listens on a thread of its own.
 class Server {
   public:
     static constexpr const char* VERSION_PATH_ANDROID = "/minigame/game_action6.php";
@@ -54,6 +57,7 @@ class Server {
   private:
     void routes();
     bool misbehave(const httplib::Request& req, httplib::Response& res);
+    bool serveVariantFile(const httplib::Request& req, httplib::Response& res);
     void versionCheck(const httplib::Request& req, httplib::Response& res);
     void report(const httplib::Request& req, httplib::Response& res);
     void click(const httplib::Request& req, httplib::Response& res);
@@ -62,6 +66,7 @@ class Server {
 
     ServerOptions _options;
     nlohmann::json _content;
+    std::optional<Variant> _variant;
     std::unique_ptr<ReportDb> _db;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

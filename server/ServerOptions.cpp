@@ -28,6 +28,8 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
             o.host = value();
         } else if (a == "--content") {
             o.content = value();
+        } else if (a == "--variant") {
+            o.variant = value();
         } else if (a == "--pictures") {
             o.pictures = value();
         } else if (a == "--db") {
@@ -70,6 +72,9 @@ std::string ServerOptions::helpText(const std::string& program) {
         << "  --port N           port to listen on (default 0: a free one, printed at start)\n"
         << "  --host ADDR        address to listen on (default 127.0.0.1)\n"
         << "  --content FILE     the answers (default: the built default content)\n"
+        << "  --variant NAME     answer as the case NAME of variants.json beside the content\n"
+        << "                     file: its members replace those of the answer, its files are\n"
+        << "                     served in place of the picture folder's\n"
         << "  --pictures DIR     picture folder (default: pictures/ beside the content file)\n"
         << "  --db FILE          SQLite database (default lumo-server.db)\n"
         << "  --quiet            no request log\n"

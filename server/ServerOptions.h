@@ -13,6 +13,7 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;                    // 0: a free port chosen when the server starts
     std::filesystem::path content;   // the answer file; empty: content.json of the data
+    std::string variant;             // a named case of variants.json beside it; empty: none
     std::filesystem::path pictures;  // picture folder; empty: beside the content file
     std::filesystem::path db;        // SQLite file; empty: lumo-server.db here
     Fault fault = Fault::None;

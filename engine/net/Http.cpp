@@ -1,5 +1,7 @@
 #include "engine/net/Http.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -180,7 +182,13 @@ void Http::update(double waitSeconds) {
     if (!_multi || _requests.empty()) return;
     int running = 0;
     curl_multi_perform(_multi, &running);
-    if (waitSeconds > 0 && running > 0) {
+    if (_lockstep) {
+        // Each transfer ends by its own time-out at the latest.
+        while (running > 0) {
+            curl_multi_poll(_multi, nullptr, 0, 100, nullptr);
+            curl_multi_perform(_multi, &running);
+        }
+    } else if (waitSeconds > 0 && running > 0) {
         curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitSeconds * 1000), nullptr);
         curl_multi_perform(_multi, &running);
     }
@@ -195,6 +203,9 @@ void Http::update(double waitSeconds) {
         finished.emplace_back(std::move(it->second), msg->data.result);
         _requests.erase(it);
     }
+    if (_lockstep)
+        std::sort(finished.begin(), finished.end(),
+                  [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
     // Handlers may start or cancel requests: they run once curl's queue is read.
     for (auto& [request, result] : finished) {
         curl_multi_remove_handle(_multi, request->easy);

@@ -45,6 +45,10 @@ class Http {
     int pending() const { return static_cast<int>(_requests.size() + _deferred.size()); }
     // Seconds until a request fails (whole transfer).
     void setTimeout(double seconds) { _timeout = seconds; }
+    // Lockstep: each update() first waits (up to the time-out) for every transfer in flight and
+    // delivers in the order the requests were made, so that answers land on the same frames in
+    // every run; recorded and replayed runs take it, as the wall clock would otherwise decide.
+    void setLockstep(bool on) { _lockstep = on; }
     // Largest answer taken, in bytes.
     void setMaxAnswer(size_t bytes) { _maxAnswer = bytes; }
     void shutdown();
@@ -60,6 +64,7 @@ class Http {
     uint64_t _nextId = 1;
     double _timeout = 10;
     size_t _maxAnswer = 8u * 1024 * 1024;
+    bool _lockstep = false;
 };
 
 }  // namespace eng

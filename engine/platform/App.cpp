@@ -167,6 +167,7 @@ App::App(const AppOptions& options) : _options(options) {
     Audio::shared().setClockDriven(_options.headless);
     _statsShown = _options.stats;
 
+    Http::shared().setLockstep(!_options.record.empty() || !_options.replay.empty());
     if (!_options.record.empty()) {
         _recorder = std::make_unique<InputRecorder>();
         if (!_recorder->open(_options.record, _options.seed.value_or(0), _options.replayArgs()))

@@ -120,8 +120,9 @@ void ConnectMgr::versionAnswered(const eng::HttpResponse& response) {
     } else {
         trace("setUp",
               {{"bannerTop", _result->bannerAtTop()}, {"houseAds", _result->housead_list.size()}});
-        // HouseAdMgr.init(housead_list, housead_path, housead_time, housealert_prob) and,
-        // unless debug, AdMgr.init(result, main) take the result from here.
+        HouseAdMgr::getInstance().init(_result->housead_list, _result->housead_path,
+                                       _result->housead_time, _result->housealert_prob);
+        if (!Main::debug) AdMgr::getInstance().init(*_result, _main);
     }
     endWait();
 }

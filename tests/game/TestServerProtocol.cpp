@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DbRows.h"
 #include "GameHarness.h"
 #include "engine/classic/Stage.h"
 #include "engine/net/Http.h"
@@ -42,30 +42,6 @@ fs::path tempDir(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-// Rows of one query, each column as text.
-std::vector<std::map<std::string, std::string>> rows(const fs::path& db, const std::string& sql) {
-    std::vector<std::map<std::string, std::string>> out;
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        return out;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::map<std::string, std::string> row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                const auto* text = sqlite3_column_text(stmt, i);
-                row[sqlite3_column_name(stmt, i)] = text ? reinterpret_cast<const char*>(text) : "";
-            }
-            out.push_back(std::move(row));
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    return out;
 }
 
 // The default content with some members of `result` replaced (null removes one).
@@ -179,7 +155,7 @@ TEST_F(ServerProtocol, LateAdIdWaitsThenAnEqualVersionSetsUpAndReportsReachTheDa
     EXPECT_EQ(ConnectMgr::getInstance().versionResult()->housead_list.size(), 3u);
     EXPECT_EQ(ConnectMgr::getInstance().getIosUrl(), "https://apps.example.com/app/chef-lumo");
 
-    auto checks = rows(server.db, "SELECT path, gid, pub, adid FROM version_checks");
+    auto checks = dbRows(server.db, "SELECT path, gid, pub, adid FROM version_checks");
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0]["path"], "/minigame/game_action6.php");
     EXPECT_EQ(checks[0]["gid"], "M0417");
@@ -190,8 +166,8 @@ TEST_F(ServerProtocol, LateAdIdWaitsThenAnEqualVersionSetsUpAndReportsReachTheDa
     const std::string reportSql =
         "SELECT flag, uid, appid, adid, gcode, reward_type, reward_code, reward_app, has_value "
         "FROM reports";
-    ASSERT_TRUE(h.framesUntil([&] { return rows(server.db, reportSql).size() == 1; }));
-    auto report = rows(server.db, reportSql)[0];
+    ASSERT_TRUE(h.framesUntil([&] { return dbRows(server.db, reportSql).size() == 1; }));
+    auto report = dbRows(server.db, reportSql)[0];
     EXPECT_EQ(report, (std::map<std::string, std::string>{{"flag", "install_click"},
                                                           {"uid", Main::DEVICE_ID},
                                                           {"appid", Main::APP_ID},
@@ -337,7 +313,7 @@ TEST(ServerProgram, TheStandaloneServerAnswersAGameGivenItsAddress) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(rest.find("version check /minigame/game_action6.php gid=M0417"), std::string::npos)
         << rest;
-    EXPECT_EQ(rows(db, "SELECT gid FROM version_checks").size(), 1u);
+    EXPECT_EQ(dbRows(db, "SELECT gid FROM version_checks").size(), 1u);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
@@ -350,7 +326,7 @@ TEST(ServerProgram, TheGameAloneTalksToItsEmbeddedServer) {
     EXPECT_EQ(server[0]["url"].get<std::string>().rfind("http://127.0.0.1:", 0), 0u);
     EXPECT_EQ(lastStep(h), "setUp");
     const auto db = eng::Runtime::shared().privateStorage() / "lumo-server.db";
-    EXPECT_EQ(rows(db, "SELECT adid FROM version_checks").size(), 1u);
+    EXPECT_EQ(dbRows(db, "SELECT adid FROM version_checks").size(), 1u);
     // The shipped content's version is the game's own.
     EXPECT_DOUBLE_EQ(ConnectMgr::getInstance().versionResult()->version, Main::GAME_VERSION);
 }
