@@ -1,5 +1,6 @@
 #include "game/bot/DishPlayer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/display/DisplayObject.h"
@@ -32,27 +33,35 @@ bool DishPlayer::pourSauce() {
     return _p.waitUntil([&] { return _h.shown("nextBtn") && _h.shown("decoMenu"); }, 3);
 }
 
+float DishPlayer::reachRight() const {
+    if (!_h.shown("adfreeBtn")) return STRIP_RIGHT;
+    return std::min(STRIP_RIGHT, _h.bounds("adfreeBtn")->x - 5);
+}
+
 void DishPlayer::swipeStrip(float dx, int steps) {
     // Starts on an icon, since the strip takes touches only where it has pictures.
-    const float x = dx < 0 ? 400 : 80;
+    const float x = dx < 0 ? std::min(400.f, reachRight() - 10) : 80;
     _h.drag(x, STRIP_Y, x + dx, STRIP_Y, steps);
 }
 
 void DishPlayer::tapCategory(int category) {
     const std::string icon = "decoIcon" + std::to_string(category);
     for (int guard = 0; guard < 20; ++guard) {
+        const float right = reachRight();
         const eng::Rectangle b = *_h.bounds(icon);
-        if (b.x >= STRIP_LEFT && b.x + b.width <= STRIP_RIGHT) {
+        // In view, and clear of the reward button by at least a finger's width.
+        if (b.x >= STRIP_LEFT && b.x + b.width <= STRIP_RIGHT && b.x + 20 <= right) {
             _h.wait(0.1);
             const eng::Rectangle now = *_h.bounds(icon);
-            _h.tap(now.x + now.width / 2, now.y + now.height / 2);
+            const float visibleRight = std::min(now.x + now.width, right);
+            _h.tap((now.x + visibleRight) / 2, now.y + now.height / 2);
             return;
         }
         // Drags it into view, then holds still so that the strip does not glide on.
-        const float dx = b.x < STRIP_LEFT ? STRIP_LEFT + 5 - b.x : STRIP_RIGHT - 5 - b.x - b.width;
+        const float dx = b.x < STRIP_LEFT ? STRIP_LEFT + 5 - b.x : right - 5 - b.x - b.width;
         float x = 240;
-        while (x < 460 && _p.underFinger({x, STRIP_Y}).rfind("decoIcon", 0) != 0) x += 10;
-        if (x + dx < 0 || x + dx > 480) x = dx < 0 ? 470 : 10;
+        while (x < right - 10 && _p.underFinger({x, STRIP_Y}).rfind("decoIcon", 0) != 0) x += 10;
+        if (x + dx < 0 || x + dx > 480) x = dx < 0 ? right - 10 : 10;
         _h.down(1, x, STRIP_Y);
         _h.frames(1);
         for (int i = 1; i <= 10; ++i) {

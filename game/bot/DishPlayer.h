@@ -33,6 +33,9 @@ class DishPlayer {
     void bite(float x, float y);
 
   private:
+    // Where the strip ends for a finger: the reward button, when shown, covers its right end.
+    float reachRight() const;
+
     GameDriver& _h;
     StationPlayer& _p;
 };

@@ -44,6 +44,9 @@ class ServerCase {
     GameHarness::Options options(const std::string& locale = "ko-KR") const {
         GameHarness::Options o;
         o.locale = locale;
+        return pointAt(o);
+    }
+    GameHarness::Options pointAt(GameHarness::Options o) const {
         o.server = _server->baseUrl();
         return o;
     }

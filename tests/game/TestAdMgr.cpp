@@ -5,6 +5,7 @@
 #include <map>
 
 #include "GameHarness.h"
+#include "ServerCase.h"
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
 #include "engine/core/Random.h"
@@ -14,24 +15,10 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "game/manager/AdMgr.h"
-#include "game/net/VersionCheckResult.h"
 
 namespace {
 
 using lumo::AdMgr;
-
-// The advertising record of a version check, with the given members replaced.
-void configure(GameHarness& h, const nlohmann::json& members) {
-    nlohmann::json result = {
-        {"version", "1.0"},         {"full_banner_prob", "0.5"},
-        {"banner_pos", "B"},        {"admob_full_score", "1"},
-        {"tnk_full_score", "0"},    {"normal_adfree", "false"},
-        {"install_click", "FALSE"}, {"admob_exit_house", nlohmann::json::array()}};
-    result.update(members);
-    // A launch's fresh state, whatever the game's own version check configured before.
-    AdMgr::getInstance().preLoad();
-    AdMgr::getInstance().init(lumo::VersionCheckResult::fromJson(result), &h.main());
-}
 
 eng::classic::DisplayObject* overlay(GameHarness& h, const std::string& name) {
     auto* layer =
@@ -48,8 +35,9 @@ void tapOverlay(GameHarness& h, const std::string& panel, const std::string& but
     h.tapWindow(p->x + r.x + r.width / 2, p->y + r.y + r.height / 2);
 }
 
-GameHarness::Options filled(const std::string& ads, const std::string& offerwall = "nofill") {
-    GameHarness::Options o;
+GameHarness::Options filled(const std::string& ads, const std::string& offerwall = "nofill",
+                            const ServerCase* server = nullptr) {
+    GameHarness::Options o = server ? server->options() : GameHarness::Options{};
     o.ads = ads;
     o.offerwall = offerwall;
     return o;
@@ -121,10 +109,9 @@ TEST(AdMgr, InterstitialHidesSceneAndBannerUntilClosedThenCachesTheNext) {
 }
 
 TEST(AdMgr, BannerAtTheTopWhenTheServerSaysT) {
-    GameHarness h(filled("fill"));
+    ServerCase server("bannerTop");
+    GameHarness h(filled("fill", "nofill", &server));
     h.toTitle();
-    configure(h, {{"banner_pos", "T"}});
-    AdMgr::getInstance().visibleAd(true);
     h.wait(0.6);
     auto* banner = overlay(h, "adBanner");
     ASSERT_NE(banner, nullptr);
@@ -135,30 +122,33 @@ TEST(AdMgr, BannerAtTheTopWhenTheServerSaysT) {
 // Shares over many seeded decisions; neither network fills, so each decision tries both.
 TEST(AdMgr, SharesDecideWhichNetworkIsAskedFirst) {
     struct Case {
-        const char* a;
-        const char* t;
+        const char* variant;
         double admobShare;
         bool tnkPrepared;
     };
     for (const Case& c :
-         {Case{"3", "1", 0.75, true}, Case{"0", "0", 1.0, false}, Case{"1", "0", 1.0, false}}) {
-        GameHarness h;
+         {Case{"shares31", 0.75, true}, Case{"scoresZero", 1.0, false}, Case{"", 1.0, false}}) {
+        SCOPED_TRACE(c.variant);
+        ServerCase server(c.variant);
+        GameHarness h(server.options());
         h.toTitle();
-        configure(h, {{"admob_full_score", c.a}, {"tnk_full_score", c.t}});
         EXPECT_DOUBLE_EQ(AdMgr::getInstance().admobFullScore(), c.admobShare);
         EXPECT_EQ(h.traceOf("offerwall", {{"call", "PREPARE"}}).empty(), !c.tnkPrepared);
-        h.clearTrace();
+        // The first decision is the new dish's; the others follow it.
+        h.toCooking();
         const int n = 800;
-        for (int i = 0; i < n; ++i) AdMgr::getInstance().showFullBanner(1);
+        for (int i = 1; i < n; ++i) AdMgr::getInstance().showFullBanner(1);
         const auto first = h.traceOf("ad", {{"call", "showFullBanner"}, {"first", "admob"}});
-        EXPECT_NEAR(static_cast<double>(first.size()) / n, c.admobShare, 0.05) << c.a << ":" << c.t;
+        EXPECT_EQ(h.traceOf("ad", {{"call", "showFullBanner"}, {"prob", 1}}).size(),
+                  static_cast<size_t>(n));
+        EXPECT_NEAR(static_cast<double>(first.size()) / n, c.admobShare, 0.05);
     }
 }
 
 TEST(AdMgr, OfferwallServesWhenTheSdkHasNothingAndItsCloseBringsTheBannerBack) {
-    GameHarness h(filled("nofill", "fill"));
+    ServerCase server("shares31");
+    GameHarness h(filled("nofill", "fill", &server));
     h.toTitle();
-    configure(h, {{"admob_full_score", "3"}, {"tnk_full_score", "1"}});
     h.wait(1);
     int byTnk = 0;
     for (int i = 0; i < 20 && !byTnk; ++i)
@@ -177,16 +167,21 @@ TEST(AdMgr, OfferwallServesWhenTheSdkHasNothingAndItsCloseBringsTheBannerBack) {
 }
 
 TEST(AdMgr, ProbabilityAndTheAdFreeSwitch) {
-    GameHarness h;
+    {
+        // Missing probability: nothing after a clear, while the request with probability 1
+        // goes on.
+        ServerCase server("noProbability");
+        GameHarness h(server.options());
+        h.toTitle();
+        for (int i = 0; i < 50; ++i) EXPECT_FALSE(AdMgr::getInstance().showFullBanner(-1));
+        EXPECT_TRUE(h.traceOf("ad", {{"call", "showFullBanner"}, {"by", "none"}}).empty());
+        AdMgr::getInstance().showFullBanner(1);
+        EXPECT_EQ(h.traceOf("ad", {{"call", "showFullBanner"}, {"by", "none"}}).size(), 1u);
+    }
+    ServerCase server("adfreeFromStart");
+    GameHarness h(server.options());
     h.toTitle();
-    // Missing probability: nothing after a clear, while the request with probability 1 goes on.
-    configure(h, {{"full_banner_prob", nullptr}});
-    for (int i = 0; i < 50; ++i) EXPECT_FALSE(AdMgr::getInstance().showFullBanner(-1));
-    EXPECT_TRUE(h.traceOf("ad", {{"call", "showFullBanner"}, {"by", "none"}}).empty());
-    AdMgr::getInstance().showFullBanner(1);
-    EXPECT_EQ(h.traceOf("ad", {{"call", "showFullBanner"}, {"by", "none"}}).size(), 1u);
-    configure(h, {{"normal_adfree", "true"}});
-    AdMgr::getInstance().showFullBanner(1);
+    h.toCooking();
     EXPECT_EQ(h.traceOf("ad", {{"call", "showFullBanner"}, {"by", "off"}}).size(), 1u);
 }
 

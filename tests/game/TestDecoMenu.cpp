@@ -6,6 +6,7 @@
 
 #include "DishPlayer.h"
 #include "GameHarness.h"
+#include "ServerCase.h"
 #include "StationPlayer.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
@@ -60,7 +61,9 @@ class DecoMenu : public ::testing::Test {
         h.up(1, x + dx, STRIP_Y);
     }
 
-    GameHarness h;
+    // No reward button over the strip's right end.
+    ServerCase server{"noOffers"};
+    GameHarness h{server.options()};
     StationPlayer p{h};
     DishPlayer dp{p};
 };

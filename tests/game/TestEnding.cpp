@@ -11,6 +11,7 @@
 
 #include "DishPlayer.h"
 #include "GameHarness.h"
+#include "ServerCase.h"
 #include "StationPlayer.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
@@ -48,7 +49,7 @@ int painted(const eng::BitmapData& bitmap, eng::Rectangle area = {0, 0, 1e6f, 1e
 // A cooking run brought to the ending screen of one dish.
 class Ending : public ::testing::Test {
   protected:
-    explicit Ending(GameHarness::Options options = {}) : h(options) {}
+    explicit Ending(GameHarness::Options options = {}) : h(server.pointAt(options)) {}
     void SetUp() override {
         h.toTitle();
         h.toCooking();
@@ -83,6 +84,8 @@ class Ending : public ::testing::Test {
         auto* hit = h.app().stage().hitTest({x, y});
         return hit ? hit->name : "";
     }
+    // No reward button over the pickers of the ending's tools.
+    ServerCase server{"noOffers"};
     GameHarness h;
 };
 

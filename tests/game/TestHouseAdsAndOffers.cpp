@@ -106,23 +106,24 @@ TEST(HouseAd, BannerStaysItsTimeCachesItsPictureAndLinksByUrlKind) {
         const double arrived = h.traceOf("houseAdBanner")[0]["t"];
         h.clearTrace();
         h.tapOn("houseAdBanner");
-        settle(h, 10);
         ASSERT_EQ(h.traceOf("openURL").size(), 1u);
         const std::string url = urlOf(code);
         EXPECT_EQ(h.traceOf("openURL")[0]["url"], c.market ? url : url + "?LANG=ko");
-        if (c.market)
-            EXPECT_TRUE(h.framesUntil(
-                [&] { return !server.rows("SELECT gid FROM clicks").empty(); }, 10));
+        // It stays its time from the picture's arrival.
+        ASSERT_LT(h.time(), arrived + c.seconds - 0.2);
+        h.wait(arrived + c.seconds - 0.2 - h.time());
+        EXPECT_TRUE(h.shown("houseAdBanner"));
+        h.wait(0.4);
+        EXPECT_FALSE(h.shown("houseAdBanner"));
+        // A log request, when one is sent, reaches the server's database.
+        h.framesUntil([&] { return !server.rows("SELECT gid FROM clicks").empty(); },
+                      c.market ? 10 : 0.5);
         auto clicks = server.rows("SELECT gid, c_type FROM clicks");
         EXPECT_EQ(clicks.size(), c.market ? 1u : 0u);
         if (c.market && !clicks.empty()) {
             EXPECT_EQ(clicks[0]["gid"], code);
             EXPECT_EQ(clicks[0]["c_type"], "banner");
         }
-        h.wait(arrived + c.seconds - 0.2 - h.time());
-        EXPECT_TRUE(h.shown("houseAdBanner"));
-        h.wait(0.4);
-        EXPECT_FALSE(h.shown("houseAdBanner"));
     }
 }
 

@@ -72,6 +72,8 @@ TEST(PopExit, ButtonsInEachLanguageCancelClosesQuitEnds) {
         o.ads = "fill";
         GameHarness h(o);
         h.toTitle();
+        // The default answer's four icons, from the game's own server.
+        ASSERT_TRUE(h.framesUntil([&] { return h.traceOf("exitIconLoaded").size() == 4; }, 10));
         h.back();
         h.wait(0.6);
         auto* ok = static_cast<eng::classic::SimpleButton*>(exitChild(h, "exitOk"));
@@ -97,6 +99,7 @@ TEST(PopExit, LandscapeScreenTakesTheLandscapeLookScaledByHeight) {
     o.ads = "fill";
     GameHarness h(o);
     h.toTitle();
+    ASSERT_TRUE(h.framesUntil([&] { return h.traceOf("exitIconLoaded").size() == 4; }, 10));
     h.back();
     h.wait(0.6);
     EXPECT_FLOAT_EQ(PopExit::getInstance().dScale(), 1.0f);
