@@ -3,16 +3,15 @@
 // never crash nor write outside the cache.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "GameHarness.h"
 #include "ServerCase.h"
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
+#include "engine/net/Http.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
 #include "engine/services/DeviceServicesStandIn.h"
@@ -32,12 +31,10 @@ using lumo::AdMgr;
 using lumo::HouseAdMgr;
 namespace fs = std::filesystem;
 
-// Frames with a little real time between them, so that answers of the server arrive.
-void settle(GameHarness& h, int frames = 40) {
-    for (int i = 0; i < frames; ++i) {
-        h.frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
+// Frames until every request and picture load the game has started is answered.
+void untilQuiet(GameHarness& h) {
+    EXPECT_TRUE(h.framesUntil([] { return eng::Http::shared().pending() == 0; }, 20));
+    h.frames(2);
 }
 
 std::string houseAdShown(GameHarness& h) {
@@ -55,7 +52,7 @@ TEST(HouseAd, OwnCodeOnlyGivesNoBannerNorQuestion) {
     ServerCase server("ownCodeOnly");
     GameHarness h(server.options());
     h.toTitle();
-    settle(h, 10);
+    untilQuiet(h);
     EXPECT_EQ(lumo::ConnectMgr::getInstance().versionResult()->housealert_prob, 1.0);
     EXPECT_TRUE(HouseAdMgr::getInstance().dataList().empty());
     EXPECT_FALSE(HouseAdMgr::getInstance().visible);
@@ -94,7 +91,7 @@ TEST(HouseAd, BannerStaysItsTimeCachesItsPictureAndLinksByUrlKind) {
         ServerCase server(c.variant);
         GameHarness h(server.options());
         h.toTitle();
-        settle(h);
+        untilQuiet(h);
         ASSERT_TRUE(h.shown("houseAdBanner"));
         const std::string code = houseAdShown(h);
         const auto& entries = HouseAdMgr::getInstance().dataList();
@@ -183,12 +180,12 @@ TEST(BadServerData, NeverLeavesTheCacheShowsNothingAndThePopupsStayUsable) {
         GameHarness h(server.options());
         hardwareRenderer();
         h.toTitle();
-        settle(h, 60);
+        untilQuiet(h);
         EXPECT_FALSE(h.shown("houseAdBanner"));
         // Three good icons of four arrive; the bad one never does.
         EXPECT_EQ(h.traceOf("exitIconLoaded").size(), 3u);
         h.toCooking();
-        settle(h, 60);
+        untilQuiet(h);
         auto* sp = static_cast<lumo::AdZemImage*>(h.find("adZemInstallSp"));
         ASSERT_NE(sp, nullptr);
         EXPECT_FALSE(sp->hasPicture());
@@ -226,13 +223,13 @@ TEST(RewardOffer, InstallOfferGrantedWhenTheAppIsThereOnReturn) {
     hardwareRenderer();
     h.toTitle();
     h.toCooking();
-    settle(h);
+    untilQuiet(h);
     ASSERT_TRUE(h.shown("adfreeBtn"));
     EXPECT_TRUE(h.shown("adfreeBtnPs"));
     h.wait(0.5);
     h.screenshot("reward_button_sparkling.png");
     h.tapOn("adfreeBtn");
-    settle(h, 30);
+    untilQuiet(h);
     EXPECT_FALSE(h.shown("adfreeBtn"));
     ASSERT_TRUE(h.shown("adZemImg"));
     h.screenshot("offer_popup.png");
@@ -248,7 +245,7 @@ TEST(RewardOffer, InstallOfferGrantedWhenTheAppIsThereOnReturn) {
     eng::DeviceServicesStandIn::installedApps().insert("air.com.zem.PuddingLab");
     h.deactivate();
     h.activate();
-    settle(h, 5);
+    untilQuiet(h);
     EXPECT_TRUE(AdMgr::getInstance().adfreeFlag());
     EXPECT_FALSE(h.shown("adZemImg"));
     EXPECT_EQ(h.traceOf("toast", {{"text", "지금부터 중간 광고가 제거됩니다."}}).size(), 1u);
@@ -362,7 +359,7 @@ TEST(RewardOffer, RunOfferStartsTheAppOnceAndASecondInitDataKeepsThePicture) {
     GameHarness h(server.options());
     h.toTitle();
     h.toCooking();
-    settle(h);
+    untilQuiet(h);
     auto* run = static_cast<lumo::AdZemImage*>(h.find("adZemRunSp"));
     ASSERT_NE(run, nullptr);
     EXPECT_TRUE(run->hasPicture());
@@ -401,7 +398,7 @@ TEST_P(ExitIcons, UpToEightTakePartFourShownInRandomOrderRefusedOnesRetriedFiveT
     ServerCase server(GetParam().variant);
     GameHarness h(server.options());
     h.toTitle();
-    settle(h, 80);
+    untilQuiet(h);
     EXPECT_EQ(lumo::PopExit::getInstance().slotCount(), GetParam().slots);
     // The second icon's address refuses every time: tried once and five times more.
     EXPECT_EQ(server.hits("/minigame/exit_icon/refuse.png"), 6);
