@@ -214,6 +214,18 @@ TEST(BadServerData, NeverLeavesTheCacheShowsNothingAndThePopupsStayUsable) {
     }
 }
 
+// The names the table above cannot all send through JSON and a URL, at the folder's own check.
+TEST(BadServerData, OnlyAPlainFileNameStaysInItsFolder) {
+    const fs::path folder = "/cache";
+    for (const std::string& bad :
+         {std::string(".."), std::string("../../x.png"), std::string("a/../../x.png"),
+          std::string("/etc/x.png"), std::string("a\\x.png"), std::string("a\0x.png", 7),
+          std::string("a\nx.png"), std::string(""), std::string(129, 'a')})
+        EXPECT_FALSE(lumo::PictureFile::inFolder(folder, "com.zem.adzem.", bad)) << bad;
+    EXPECT_EQ(lumo::PictureFile::inFolder(folder, "com.zem.adzem.", "pud.png"),
+              folder / "com.zem.adzem.pud.png");
+}
+
 // Install offer of the default answer: button, popup and its report, the store, the reward on
 // the way back, and after it no interstitial nor button.
 TEST(RewardOffer, InstallOfferGrantedWhenTheAppIsThereOnReturn) {

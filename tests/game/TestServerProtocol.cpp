@@ -266,7 +266,7 @@ TEST_F(ServerProtocol, ASlowAnswerPastTheTimeOutFailsWhileFramesKeepComing) {
     EXPECT_EQ(h.main().popMsg()->type(), "conn_err2");
 }
 
-TEST(ServerProgram, TheStandaloneServerAnswersAGameGivenItsAddress) {
+TEST(ServerProgram, TheStandaloneServerAnswersAGameGivenItsAddressAsTheCaseAskedFor) {
     const auto dir = tempDir("standalone");
     const std::string exe = std::string(LUMO_TEST_BINARY_DIR) + "/lumo-server";
     const std::string db = (dir / "standalone.db").string();
@@ -276,7 +276,8 @@ TEST(ServerProgram, TheStandaloneServerAnswersAGameGivenItsAddress) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {exe, "--port", "0", "--db", db};
+    // One of its cases, as a maker would try it out.
+    std::vector<std::string> args = {exe, "--port", "0", "--db", db, "--variant", "bannerTop"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -302,6 +303,7 @@ TEST(ServerProgram, TheStandaloneServerAnswersAGameGivenItsAddress) {
         GameHarness h(o);
         h.toTitle();
         EXPECT_EQ(lastStep(h), "setUp");
+        EXPECT_EQ(h.traceOf("versionCheck", {{"step", "setUp"}})[0]["bannerTop"], true);
         EXPECT_TRUE(h.traceOf("server").empty());  // no embedded server beside it
     }
     std::string rest;
