@@ -29,8 +29,12 @@ std::map<std::string, EmbeddedAsset> buildTable() {
         {"AdfreeTexture", "AdfreeXml", "adfree"},
         {"StickerSheetImage", "StickerSheetXml", "sticker"},
     };
+    // Atlas pages are upload-ready texture files, except the sticker sheet, whose pixels the
+    // drawing canvas copies as a bitmap.
     for (const auto& a : atlases) {
-        t[a.texture] = {Kind::Bitmap, std::string("atlas/") + a.folder + ".png"};
+        const bool bitmap = std::string(a.folder) == "sticker";
+        t[a.texture] = {bitmap ? Kind::Bitmap : Kind::Bytes,
+                        std::string("atlas/") + a.folder + (bitmap ? ".png" : ".ltx")};
         t[a.layout] = {Kind::Document, std::string("atlas/") + a.folder + ".xml"};
     }
     t["Verdana"] = {Kind::Font, "fonts/Verdana.ttf"};

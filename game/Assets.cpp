@@ -5,9 +5,12 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "engine/textures/TextureFile.h"
 #include "game/AssetEmbeds_1x.h"
 #include "game/AssetNotFound.h"
 
@@ -15,12 +18,13 @@ namespace lumo {
 
 namespace {
 
-using TextureFuture = std::shared_future<std::shared_ptr<eng::Texture>>;
+using Pixels = eng::TextureBase::Pixels;
+using PixelFuture = std::shared_future<Pixels>;
 
-// Pictures being decoded on a worker thread, by asset name. The worker touches nothing but its
-// own jobs; it is joined before the futures or anything they fill are dropped.
+// Texture files being decoded on a worker thread, by asset name. The worker touches nothing but
+// its own jobs; it is joined before the futures or anything they fill are dropped.
 struct Preloads {
-    std::map<std::string, TextureFuture> pending;
+    std::map<std::string, PixelFuture> pending;
     std::vector<std::thread> workers;
 
     Preloads() = default;
@@ -44,6 +48,7 @@ struct Preloads {
 
 struct Caches {
     Preloads preloads;
+    std::vector<std::string> uploads;  // preloaded, in the order asked, until uploaded
     std::map<std::string, std::shared_ptr<eng::Texture>> textures;
     std::map<std::string, std::shared_ptr<eng::BitmapData>> bitmaps;
     std::unique_ptr<eng::TextureAtlas> commons, game1, game2, game3, icon, deco, chr, bg, adfree,
@@ -57,11 +62,43 @@ Caches& caches() {
     return c;
 }
 
+// Decoded pixels kept across resets when asked (tests that launch the game many times), by
+// file, with the bytes they came from so that a file written anew is decoded anew.
+struct KeptPixels {
+    struct Entry {
+        std::vector<uint8_t> bytes;
+        Pixels pixels;
+    };
+    bool on = false;
+    std::map<std::string, Entry> byPath;
+};
+
+KeptPixels& keptPixels() {
+    static KeptPixels k;
+    return k;
+}
+
+Pixels decodeTextureFile(const std::vector<uint8_t>& bytes) {
+    auto rgba = eng::TextureFile::decode(bytes);
+    return rgba ? std::make_shared<const std::vector<uint8_t>>(std::move(*rgba)) : nullptr;
+}
+
 std::vector<uint8_t> readFile(const std::string& name, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetNotFound(name, "file " + path + " cannot be read");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Where a texture file's pixels come from when it is first drawn: the preload's worker if it
+// was asked for, else the packed bytes, decoded on the spot (and again under a later context).
+struct PixelOrigin {
+    std::string name;
+    std::string path;
+    std::vector<uint8_t> bytes;
+    std::optional<PixelFuture> preloaded;
+
+    Pixels take();
+};
 
 }  // namespace
 
@@ -103,19 +140,36 @@ Assets::Object Assets::create(const std::string& name) {
     throw AssetNotFound(name, "unknown kind");
 }
 
+Pixels PixelOrigin::take() {
+    Pixels px;
+    if (preloaded) {
+        px = preloaded->get();
+        preloaded.reset();
+    }
+    auto& kept = keptPixels();
+    if (!px && kept.on)
+        if (auto it = kept.byPath.find(path); it != kept.byPath.end() && it->second.bytes == bytes)
+            px = it->second.pixels;
+    if (!px) px = decodeTextureFile(bytes);
+    if (!px) Assets::reportMissing("texture \"" + name + "\" cannot be decoded");
+    if (px && kept.on) kept.byPath[path] = {bytes, px};
+    return px;
+}
+
 void Assets::preloadTextures(const std::vector<std::string>& names) {
     auto& c = caches();
     struct Job {
         std::string path;
-        std::promise<std::shared_ptr<eng::Texture>> done;
+        std::promise<Pixels> done;
     };
     std::vector<Job> jobs;
     for (const std::string& name : names) {
         if (c.textures.count(name) || c.preloads.pending.count(name)) continue;
         auto entry = AssetEmbeds_1x::find(name);
-        if (!entry || entry->kind != EmbeddedAsset::Kind::Bitmap) continue;  // reported when asked
+        if (!entry || entry->kind != EmbeddedAsset::Kind::Bytes) continue;  // reported when asked
         Job job{AssetEmbeds_1x::pathOf(*entry), {}};
         c.preloads.pending[name] = job.done.get_future().share();
+        c.uploads.push_back(name);
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return;
@@ -123,16 +177,17 @@ void Assets::preloadTextures(const std::vector<std::string>& names) {
     // lets the workers of the one before finish.
     constexpr std::size_t kWorkers = 3;
     c.preloads.join();
-    const float scale = static_cast<float>(c.scaleFactor);
     auto shared = std::make_shared<std::vector<Job>>(std::move(jobs));
     for (std::size_t w = 0; w < std::min(kWorkers, shared->size()); ++w)
-        c.preloads.workers.emplace_back([shared, w, scale] {
+        c.preloads.workers.emplace_back([shared, w] {
             for (std::size_t i = w; i < shared->size(); i += kWorkers) {
                 Job& job = (*shared)[i];
-                std::shared_ptr<eng::Texture> tex;
-                if (auto bmp = eng::BitmapData::load(job.path))
-                    tex = eng::Texture::fromBitmapData(*bmp, false, scale);
-                job.done.set_value(std::move(tex));
+                Pixels px;
+                std::ifstream in(job.path, std::ios::binary);
+                if (in)
+                    px = decodeTextureFile(
+                        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+                job.done.set_value(std::move(px));
             }
         });
 }
@@ -140,18 +195,30 @@ void Assets::preloadTextures(const std::vector<std::string>& names) {
 std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
     auto& c = caches();
     if (auto it = c.textures.find(name); it != c.textures.end()) return it->second;
-    if (auto it = c.preloads.pending.find(name); it != c.preloads.pending.end()) {
-        std::shared_ptr<eng::Texture> tex = it->second.get();
-        c.preloads.pending.erase(it);
-        // A picture the worker could not read takes the ordinary path, which reports it.
-        if (tex) return c.textures[name] = tex;
-    }
     try {
         Object obj = create(name);
+        const float scale = static_cast<float>(c.scaleFactor);
         std::shared_ptr<eng::Texture> tex;
         if (auto* bmp = std::get_if<eng::BitmapData>(&obj)) {
             // Interface pictures are drawn 1:1: no mipmaps to build at upload.
-            tex = eng::Texture::fromBitmapData(*bmp, false, static_cast<float>(c.scaleFactor));
+            tex = eng::Texture::fromBitmapData(*bmp, false, scale);
+        } else if (auto* bytes = std::get_if<std::vector<uint8_t>>(&obj)) {
+            // Compressed texture data: the size now, the pixels when first drawn.
+            auto size = eng::TextureFile::sizeOf(*bytes);
+            if (!size) {
+                reportMissing("asset \"" + name + "\" is not a texture file");
+                return nullptr;
+            }
+            auto origin = std::make_shared<PixelOrigin>();
+            origin->name = name;
+            origin->path = AssetEmbeds_1x::pathOf(*AssetEmbeds_1x::find(name));
+            origin->bytes = std::move(*bytes);
+            if (auto it = c.preloads.pending.find(name); it != c.preloads.pending.end()) {
+                origin->preloaded = it->second;
+                c.preloads.pending.erase(it);
+            }
+            tex = eng::Texture::fromPixelSource(
+                size->width, size->height, [origin] { return origin->take(); }, false, scale);
         } else {
             reportMissing("asset \"" + name + "\" is not a picture");
             return nullptr;
@@ -162,6 +229,15 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
         reportMissing(e.what());
         return nullptr;
     }
+}
+
+bool Assets::uploadNextPreloaded() {
+    auto& c = caches();
+    if (c.uploads.empty()) return false;
+    const std::string name = c.uploads.front();
+    c.uploads.erase(c.uploads.begin());
+    if (auto tex = getTexture(name); tex && !tex->base()->uploaded()) tex->base()->glTexture();
+    return !c.uploads.empty();
 }
 
 std::shared_ptr<eng::BitmapData> Assets::getBitmap(const std::string& name) {
@@ -287,6 +363,11 @@ void Assets::setContentScaleFactor(float value) {
     c.preloads.drop();
     c.textures.clear();
     c.scaleFactor = value < 1.5f ? 1 : 2;
+}
+
+void Assets::keepDecodedPixels(bool keep) {
+    keptPixels().on = keep;
+    if (!keep) keptPixels().byPath.clear();
 }
 
 void Assets::resetForTests() {

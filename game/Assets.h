@@ -24,10 +24,15 @@ class Assets {
     using Object = std::variant<eng::BitmapData, std::string, std::vector<uint8_t>>;
     static Object create(const std::string& name);
 
+    // A bitmap asset is premultiplied now; a texture file (a byte block of compressed texture
+    // data) only when it is first drawn, and its pixels go once uploaded.
     static std::shared_ptr<eng::Texture> getTexture(const std::string& name);
-    // Decodes these pictures on a worker thread (PNG inflate, premultiply) while the UI thread
-    // goes on; getTexture of one of them then waits for it instead of decoding it again.
+    // Decodes these texture files on worker threads while the UI thread goes on; their first
+    // upload then takes the worker's pixels (waiting for them if need be) instead of decoding.
     static void preloadTextures(const std::vector<std::string>& names);
+    // Uploads the next preloaded texture that is not on the GPU yet (needs the current GL
+    // context) and answers whether any is left: for idle frames, so that no first draw uploads.
+    static bool uploadNextPreloaded();
     static std::shared_ptr<eng::BitmapData> getBitmap(const std::string& name);
     // A newly parsed document on every call; nullptr when missing or malformed.
     static std::unique_ptr<pugi::xml_document> getXml(const std::string& name);
@@ -60,6 +65,9 @@ class Assets {
     static void reportMissing(const std::string& what);
     // Drops every cache (tests only: the game keeps them for the whole run).
     static void resetForTests();
+    // Tests that launch the game many times in one process: decoded texture pixels survive
+    // resets (only the pixels: textures and their GL names belong to one launch).
+    static void keepDecodedPixels(bool keep);
 
   private:
     static eng::TextureAtlas* atlas(std::unique_ptr<eng::TextureAtlas>& slot, const char* texture,

@@ -21,21 +21,25 @@ Game::Game() {
     name = "game";
     if (Main::PLATFORM == Main::ANDROID && !Main::debug && Main::adFlag)
         _adMaskY = maskHeightFor(ContactMgr::getInstance().getDp());
-    // The screens are built at once: the root is placed on the stage right after construction.
-    build();
+    // The screens are built by buildStep, a piece a frame, once the root is on the stage.
 }
 
 Game::~Game() = default;
 
-void Game::build() {
-    addEventListener(NavigationEvent::CHANGE_SCREEN, [this](eng::Event& e) {
-        auto& nav = static_cast<NavigationEvent&>(e);
-        if (nav.params.id != "introToGame") return;
-        _intro->disposeTemporarily();
-        _inGame->initialize();
-    });
-    _inGame = addChild(std::make_unique<InGame>());
-    _inGame->name = "inGame";
+bool Game::buildStep() {
+    if (!_inGame) {
+        addEventListener(NavigationEvent::CHANGE_SCREEN, [this](eng::Event& e) {
+            auto& nav = static_cast<NavigationEvent&>(e);
+            if (nav.params.id != "introToGame") return;
+            _intro->disposeTemporarily();
+            _inGame->initialize();
+        });
+        _inGame = addChild(std::make_unique<InGame>());
+        _inGame->name = "inGame";
+        return true;
+    }
+    if (_inGame->buildStep()) return true;
+    if (_intro) return false;
     _intro = addChild(std::make_unique<Intro>());
     addChild(HouseAdMgr::takeInstance());
     if (_adMaskY > 0) {
@@ -44,6 +48,7 @@ void Game::build() {
         mask->y = static_cast<float>(800 - _adMaskY);
         adMask = addChild(std::move(mask));
     }
+    return true;
 }
 
 void Game::setMain(Main* main) {

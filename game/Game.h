@@ -20,6 +20,10 @@ class Game : public eng::Sprite {
     Game();
     ~Game() override;
 
+    // Builds the next piece of the screens, in stacking order, and answers whether one was left:
+    // the scene calls it once a frame until it answers false, then the root is whole.
+    bool buildStep();
+
     void setMain(Main* main);
     void init();
     void pauseGame();
@@ -32,8 +36,6 @@ class Game : public eng::Sprite {
     InGame* inGame() const { return _inGame; }
 
   private:
-    void build();
-
     Main* _main = nullptr;
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "engine/animation/Juggler.h"
 #include "engine/classic/Bitmap.h"
@@ -252,12 +253,12 @@ void Main::start(eng::App& app) {
     SoundMgr::getInstance().init();
     step("sound");
     Assets::setContentScaleFactor(1);
-    // The atlases of the title and the first stations inflate on a worker while the splash
-    // stands, so that building the screens does not stall a frame.
-    Assets::preloadTextures({"AtlasTextureBg", "AtlasTextureGame1", "AtlasTextureCommons",
-                             "AtlasTextureGame3", "AtlasTextureGame2", "AtlasTextureGameDeco",
-                             "AtlasTextureGameChar", "AtlasTextureGameIcon", "StickerSheetImage",
-                             "AdfreeTexture"});
+    // The atlases decode on workers while the splash stands, the title's first, so that no
+    // first draw waits for them. Runs that draw nothing decode only what a capture draws.
+    if (!app.options().headless || app.options().drawEveryFrame)
+        Assets::preloadTextures({"AtlasTextureBg", "AtlasTextureCommons", "AtlasTextureGameChar",
+                                 "AtlasTextureGame1", "AtlasTextureGame2", "AtlasTextureGame3",
+                                 "AtlasTextureGameDeco", "AtlasTextureGameIcon", "AdfreeTexture"});
     eng::Juggler::main().delayCall(*this, 0.1, [this] { createScene(); });
 }
 
@@ -281,16 +282,33 @@ void Main::createScene() {
                  {"profile", autoProfile ? "auto" : "default"},
                  {"stageWidth", designWidth},
                  {"viewportX", SAFE_WIDTH}});
-    _game = stage.addChild(std::make_unique<Game>());
+    _building = stage.addChild(std::make_unique<Game>());
+    buildRoot();
+    chkLoaded();
+}
+
+void Main::buildRoot() {
+    // A piece of the screens a frame, so that building them stalls none of the splash's frames.
+    if (_building->buildStep()) {
+        eng::Juggler::main().delayCall(*this, 0, [this] { buildRoot(); });
+        return;
+    }
+    _game = std::exchange(_building, nullptr);
     _game->setMain(this);
     step("root");
-    chkLoaded();
+    uploadPreloaded();
+}
+
+void Main::uploadPreloaded() {
+    // The rest of the splash's frames put the decoded atlases on the GPU, one a frame.
+    if (Assets::uploadNextPreloaded())
+        eng::Juggler::main().delayCall(*this, 0, [this] { uploadPreloaded(); });
 }
 
 void Main::chkLoaded() {
     // iOS takes its identity from the advertising id; wait for it, but not for ever.
     const bool waitForId = PLATFORM == IOS && DEVICE_ID.empty() && _idWaits < 30;
-    if (!_splashTimeOk || waitForId) {
+    if (!_splashTimeOk || waitForId || !_game) {
         if (waitForId) ++_idWaits;
         eng::Juggler::main().delayCall(*this, 0.1, [this] { chkLoaded(); });
         return;

@@ -89,11 +89,14 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     // The maker's server: --server, else the embedded one started here.
     void startServer();
     void createScene();
+    void buildRoot();
+    void uploadPreloaded();
     void chkLoaded();
     void removeLogo();
 
     eng::App* _app = nullptr;
-    Game* _game = nullptr;      // owned by the GPU stage
+    Game* _game = nullptr;      // owned by the GPU stage; set once its screens are built
+    Game* _building = nullptr;  // the root while its screens are being built
     PopMsg* _popMsg = nullptr;  // owned by the classic layer
     PopLoading* _popLoading = nullptr;
     eng::classic::Bitmap* _logo = nullptr;

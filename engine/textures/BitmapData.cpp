@@ -261,6 +261,20 @@ std::vector<uint8_t> BitmapData::encodePng() const {
     return bytes;
 }
 
+std::vector<uint8_t> BitmapData::premultipliedRgba() const {
+    std::vector<uint8_t> rgba(_pixels.size() * 4);
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        const uint32_t p = _pixels[i];
+        const uint32_t a = _transparent ? p >> 24 : 255;
+        auto pre = [a](uint32_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+        rgba[i * 4 + 0] = pre((p >> 16) & 0xFF);
+        rgba[i * 4 + 1] = pre((p >> 8) & 0xFF);
+        rgba[i * 4 + 2] = pre(p & 0xFF);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+    }
+    return rgba;
+}
+
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
     return _pixels[static_cast<size_t>(y) * _width + x];

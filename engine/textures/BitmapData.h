@@ -29,6 +29,8 @@ class BitmapData {
     bool transparent() const { return _transparent; }
     bool empty() const { return _width == 0 || _height == 0; }
     const std::vector<uint32_t>& pixels() const { return _pixels; }
+    // RGBA bytes with the colour multiplied by alpha (rounded), as textures upload them.
+    std::vector<uint8_t> premultipliedRgba() const;
     std::vector<uint32_t>& pixels() { return _pixels; }
 
     uint32_t getPixel32(int x, int y) const;  // 0 outside

@@ -25,6 +25,15 @@ std::shared_ptr<Texture> Texture::fromBitmapData(const BitmapData& bitmap, bool 
                                          scale > 0 ? scale : 1);
 }
 
+std::shared_ptr<Texture> Texture::fromPixelSource(int width, int height,
+                                                  TextureBase::PixelSource source, bool mipmaps,
+                                                  float scale) {
+    auto base = std::make_shared<TextureBase>(width, height, std::move(source), mipmaps);
+    Rectangle region{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    return std::make_shared<MadeTexture>(std::move(base), region, std::nullopt,
+                                         scale > 0 ? scale : 1);
+}
+
 std::shared_ptr<Texture> Texture::fromFile(const std::string& pngPath) {
     std::optional<BitmapData> bitmap = BitmapData::load(pngPath);
     if (!bitmap) return nullptr;

@@ -7,10 +7,9 @@
 
 #include "engine/core/Rectangle.h"
 #include "engine/textures/BitmapData.h"
+#include "engine/textures/TextureBase.h"
 
 namespace eng {
-
-class TextureBase;  // GPU-side store, uploaded on first draw (premultiplied alpha)
 
 // A region of a base image. Width and height are the untrimmed frame size in design units and are
 // known without a GPU, so logic tests need none.
@@ -19,6 +18,10 @@ class Texture {
     static std::shared_ptr<Texture> fromBitmapData(const BitmapData& bitmap, bool mipmaps = false,
                                                    float scale = 1);
     static std::shared_ptr<Texture> fromFile(const std::string& pngPath);  // nullptr if unreadable
+    // A picture of known size whose premultiplied pixels are asked for when it is first drawn.
+    static std::shared_ptr<Texture> fromPixelSource(int width, int height,
+                                                    TextureBase::PixelSource source,
+                                                    bool mipmaps = false, float scale = 1);
     // A sub-region of `parent` in its units; `frame` (optional) restores trimmed borders: it is
     // {frameX, frameY, frameWidth, frameHeight} of the region list (frameX <= 0 for a trimmed
     // left).

@@ -13,19 +13,13 @@ uint64_t gUploads = 0;  // GL calls are made on the UI thread only
 }  // namespace
 
 TextureBase::TextureBase(const BitmapData& pixels, bool mipmaps)
-    : _width(pixels.width()), _height(pixels.height()), _mipmaps(mipmaps) {
-    _rgba.resize(static_cast<size_t>(_width) * _height * 4);
-    const auto& src = pixels.pixels();
-    for (size_t i = 0; i < src.size(); ++i) {
-        uint32_t p = src[i];
-        uint32_t a = pixels.transparent() ? p >> 24 : 255;
-        auto pre = [a](uint32_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-        _rgba[i * 4 + 0] = pre((p >> 16) & 0xFF);
-        _rgba[i * 4 + 1] = pre((p >> 8) & 0xFF);
-        _rgba[i * 4 + 2] = pre(p & 0xFF);
-        _rgba[i * 4 + 3] = static_cast<uint8_t>(a);
-    }
-}
+    : _width(pixels.width()),
+      _height(pixels.height()),
+      _mipmaps(mipmaps),
+      _rgba(pixels.premultipliedRgba()) {}
+
+TextureBase::TextureBase(int width, int height, PixelSource source, bool mipmaps)
+    : _width(width), _height(height), _mipmaps(mipmaps), _source(std::move(source)) {}
 
 TextureBase::TextureBase(int width, int height)
     : _width(width), _height(height), _renderTarget(true) {}
@@ -66,9 +60,16 @@ unsigned TextureBase::glTexture() {
     f.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     bool mip = _mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height);
     const void* data = _rgba.empty() ? nullptr : _rgba.data();
+    Pixels asked;
+    if (!data && _source) {
+        asked = _source();
+        if (asked && asked->size() == static_cast<size_t>(_width) * _height * 4)
+            data = asked->data();
+    }
     std::vector<uint8_t> clear;
     if (!data) {
-        clear.assign(static_cast<size_t>(_width) * _height * 4, 0);  // a render target starts empty
+        // A render target starts empty; so does a picture whose pixels could not be had.
+        clear.assign(static_cast<size_t>(_width) * _height * 4, 0);
         data = clear.data();
     }
     f.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _width, _height, 0, gl::RGBA, gl::UNSIGNED_BYTE,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,14 @@ namespace eng {
 // uploads them (so sizes are known without a GPU), or an empty render target with a framebuffer.
 class TextureBase {
   public:
+    using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
+    // Premultiplied RGBA of width * height * 4 bytes, or nullptr when it cannot be had.
+    using PixelSource = std::function<Pixels()>;
+
     TextureBase(const BitmapData& pixels, bool mipmaps);
+    // Pixels asked for only at upload and dropped after it; a later context asks again. Frames
+    // that are never drawn (headless runs) never make them.
+    TextureBase(int width, int height, PixelSource source, bool mipmaps);
     static std::shared_ptr<TextureBase> renderTarget(int width, int height);
     ~TextureBase();
     TextureBase(const TextureBase&) = delete;
@@ -40,6 +48,7 @@ class TextureBase {
     bool _mipmaps = false;
     bool _renderTarget = false;
     std::vector<uint8_t> _rgba;  // freed after upload
+    PixelSource _source;
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
     uint64_t _generation = 0;

@@ -68,55 +68,81 @@ std::unique_ptr<eng::Image> picture(eng::TextureAtlas* atlas, const char* textur
 InGame::InGame() {
     name = "inGame";
     visible = false;
-    // Built at once: the root places the screen right after making it.
-    build();
 }
 
 InGame::~InGame() = default;
 
-void InGame::build() {
-    if (_built) return;
-    _built = true;
-    eng::TextureAtlas* bg = Assets::getBg();
-    _gameT = addChild(picture(bg, "gameT0000", "gameT"));
-    auto lumoLayer = std::make_unique<eng::Sprite>();
-    lumoLayer->name = "lumoLayer";
-    _lumoLayer = addChild(std::move(lumoLayer));
-    _lumo = _lumoLayer->addChild(std::make_unique<LumoObj>());
-    _lumo->setPosition(80, -50);
-    _gameB = addChild(picture(bg, "gameB0000", "gameB"));
-    _gameB->y = 800 - _gameB->height();
+namespace {
+constexpr int kBuildSteps = 7;
+}
 
-    _jajang = addChild(std::make_unique<JajangObj>(*this));
-    _tangsoo = addChild(std::make_unique<TangsooObj>(*this));
-    _choice = addChild(std::make_unique<ChoiceObj>(*this));
-    _cut = addChild(std::make_unique<MenuObjCut>(*this));
-    _range = addChild(std::make_unique<MenuObjRange>(*this));
-    _dough = addChild(std::make_unique<MenuObjDough>(*this));
-    _rollDough = addChild(std::make_unique<MenuObjRollDough>(*this));
-    _noodleMachine = addChild(std::make_unique<MenuObjNoodleMachine>(*this));
-    _deco = addChild(std::make_unique<MenuObjDeco>(*this));
-    _mixMeat = addChild(std::make_unique<MenuObjMixMeat>(*this));
+bool InGame::built() const {
+    return _buildSteps == kBuildSteps;
+}
 
-    auto next = picture(Assets::getAtlas(), "nextBtn0000", "nextBtn");
-    next->setPosition(350, 640);
-    next->visible = false;
-    _nextBtn = addChild(std::move(next));
-
-    _arrow = addChild(std::make_unique<ArrowObj>());
-    _arrow->visible = false;
-    _display = addChild(std::make_unique<DisplayObj>(*this));
-    _guide = addChild(std::make_unique<GuideObj>());
-    _guide->y = 560;
-    _effectClear = addChild(std::make_unique<EffectClear>());
-    _effectClear->setPosition(245, 300);
-    _ending = addChild(std::make_unique<EndingScreen>(*this, _lumo, _jajang, _tangsoo));
-    _effectChange = addChild(std::make_unique<EffectChange>());
-    auto holder = std::make_unique<eng::Sprite>();
-    holder->name = "adfreeHolder";
-    holder->setPosition(425, 55);
-    _adfreeHolder = addChild(std::move(holder));
-    AdMgr::getInstance().setAdfreeBtn(_adfreeHolder);
+bool InGame::buildStep() {
+    // In stacking order; each piece costs at most a few milliseconds, so that building the screen
+    // in the splash's frames stalls none of them.
+    switch (_buildSteps) {
+        case 0: {
+            eng::TextureAtlas* bg = Assets::getBg();
+            _gameT = addChild(picture(bg, "gameT0000", "gameT"));
+            auto lumoLayer = std::make_unique<eng::Sprite>();
+            lumoLayer->name = "lumoLayer";
+            _lumoLayer = addChild(std::move(lumoLayer));
+            _lumo = _lumoLayer->addChild(std::make_unique<LumoObj>());
+            _lumo->setPosition(80, -50);
+            _gameB = addChild(picture(bg, "gameB0000", "gameB"));
+            _gameB->y = 800 - _gameB->height();
+            break;
+        }
+        case 1:
+            _jajang = addChild(std::make_unique<JajangObj>(*this));
+            break;
+        case 2:
+            _tangsoo = addChild(std::make_unique<TangsooObj>(*this));
+            _choice = addChild(std::make_unique<ChoiceObj>(*this));
+            _cut = addChild(std::make_unique<MenuObjCut>(*this));
+            _range = addChild(std::make_unique<MenuObjRange>(*this));
+            break;
+        case 3:
+            _dough = addChild(std::make_unique<MenuObjDough>(*this));
+            _rollDough = addChild(std::make_unique<MenuObjRollDough>(*this));
+            _noodleMachine = addChild(std::make_unique<MenuObjNoodleMachine>(*this));
+            break;
+        case 4: {
+            _deco = addChild(std::make_unique<MenuObjDeco>(*this));
+            _mixMeat = addChild(std::make_unique<MenuObjMixMeat>(*this));
+            auto next = picture(Assets::getAtlas(), "nextBtn0000", "nextBtn");
+            next->setPosition(350, 640);
+            next->visible = false;
+            _nextBtn = addChild(std::move(next));
+            _arrow = addChild(std::make_unique<ArrowObj>());
+            _arrow->visible = false;
+            _display = addChild(std::make_unique<DisplayObj>(*this));
+            _guide = addChild(std::make_unique<GuideObj>());
+            _guide->y = 560;
+            _effectClear = addChild(std::make_unique<EffectClear>());
+            _effectClear->setPosition(245, 300);
+            break;
+        }
+        case 5:
+            _ending = addChild(std::make_unique<EndingScreen>(*this, _lumo, _jajang, _tangsoo));
+            break;
+        case 6: {
+            _effectChange = addChild(std::make_unique<EffectChange>());
+            auto holder = std::make_unique<eng::Sprite>();
+            holder->name = "adfreeHolder";
+            holder->setPosition(425, 55);
+            _adfreeHolder = addChild(std::move(holder));
+            AdMgr::getInstance().setAdfreeBtn(_adfreeHolder);
+            break;
+        }
+        default:
+            return false;
+    }
+    ++_buildSteps;
+    return true;
 }
 
 void InGame::initialize() {

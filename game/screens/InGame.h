@@ -41,6 +41,11 @@ class InGame : public eng::Sprite {
     InGame();
     ~InGame() override;
 
+    // Builds the next piece of the screen (a station or a few small objects) and answers
+    // whether one was left to build; the root calls it once a frame while the splash stands.
+    bool buildStep();
+    bool built() const;
+
     void setMain(Main* main) { _main = main; }
     void initialize();
     void disposeTemporarily();
@@ -69,14 +74,13 @@ class InGame : public eng::Sprite {
     LumoObj* lumo() const { return _lumo; }
 
   private:
-    void build();
     void initGame();
     void nextTouched();
     // Shows or hides the next button, taking its touches only while it shows.
     void setNextButton(bool shown);
 
     Main* _main = nullptr;
-    bool _built = false;
+    int _buildSteps = 0;  // pieces built so far
     int _cScene = 0;
     int _kind = 0;
     std::vector<std::string> msgArr;

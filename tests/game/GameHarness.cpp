@@ -51,7 +51,8 @@ GameHarness::GameHarness(const Options& options) {
     }
     opts.storage = _storage.string();
     lumo::Main::PLATFORM = options.platform;
-    // Textures of an earlier harness belong to its GL context.
+    // Textures of an earlier harness belong to its GL context; their decoded pixels serve again.
+    lumo::Assets::keepDecodedPixels(true);
     lumo::Assets::resetForTests();
     eng::Trace::startRecording();
     // An alert an earlier run left open is not this run's.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/TextureFile.h"
 #include "game/AssetEmbeds_1x.h"
 #include "game/AssetNotFound.h"
 #include "game/Assets.h"
@@ -26,7 +27,10 @@ class AssetsFixture : public ::testing::Test {
         dir = fs::temp_directory_path() / ("lumo-assets-" + std::to_string(::getpid()));
         fs::create_directories(dir / "atlas");
         fs::create_directories(dir / "particles");
-        eng::BitmapData(16, 16, true, 0xFF00FF00).savePng((dir / "atlas/game1.png").string());
+        const eng::BitmapData green(16, 16, true, 0xFF00FF00);
+        eng::TextureFile::write((dir / "atlas/game1.ltx").string(), 16, 16,
+                                green.premultipliedRgba());
+        green.savePng((dir / "atlas/sticker.png").string());
         std::ofstream(dir / "atlas/game1.xml") << R"(<TextureAtlas imagePath="game1.png">
             <SubTexture name="burner0010" x="0" y="0" width="4" height="4"/>
             <SubTexture name="burner0001" x="4" y="0" width="4" height="4"/>
@@ -54,7 +58,9 @@ TEST_F(AssetsFixture, AtlasIsMadeOnceAndDocumentsAreParsedAnew) {
     auto b = Assets::getXml("ParticleConfig0");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(Assets::getBitmap("AtlasTextureGame1"), Assets::getBitmap("AtlasTextureGame1"));
+    auto sheet = Assets::getBitmap("StickerSheetImage");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet, Assets::getBitmap("StickerSheetImage"));
 }
 
 TEST_F(AssetsFixture, FramesOfABaseNameInNameOrderOnly) {

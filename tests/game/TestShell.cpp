@@ -116,7 +116,7 @@ TEST(Startup, BackReachesTheExitPopup) {
 
 TEST(Root, PauseBeforeAnyScreenAndOtherScreenChangesDoNothing) {
     GameHarness h;
-    h.wait(0.2);  // the root exists, the splash still stands
+    h.wait(0.3);  // the root is built (a piece a frame from 0.1 s), the splash still stands
     ASSERT_TRUE(h.game());
     h.deactivate();
     EXPECT_EQ(SoundMgr::getInstance().volume(), 1);
@@ -313,7 +313,7 @@ TEST(AdMask, StripHeightFromTheDensity) {
     } cases[] = {{320, 44}, {400, 44}, {401, 64}, {0, 64}, {-5, 64}};
     for (const auto& c : cases) EXPECT_EQ(lumo::Game::maskHeightFor(c.dp), c.height) << c.dp;
     GameHarness h;
-    h.wait(0.2);
+    h.wait(0.3);  // the root's last piece
     auto r = h.bounds("adMask");
     ASSERT_TRUE(r);
     EXPECT_FLOAT_EQ(r->y, 800.f - static_cast<float>(h.game()->adMaskY()));

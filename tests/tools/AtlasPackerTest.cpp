@@ -10,6 +10,7 @@
 #include "engine/textures/BitmapData.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "engine/textures/TextureFile.h"
 #include "tools/atlas-packer/AtlasPacker.h"
 #include "tools/atlas-packer/RectPacker.h"
 #include "tools/atlas-packer/SpriteLoader.h"
@@ -134,6 +135,26 @@ TEST_F(AtlasPackerTest, PageIsStraightAlphaWithTransparentPadding) {
     EXPECT_EQ((inside >> 16) & 0xFF, 0xFFu) << "colour must not be premultiplied";
     EXPECT_EQ(page->getPixel32(1, 1) >> 24, 0u);
     EXPECT_EQ(page->getPixel32(12, 5) >> 24, 0u);
+}
+
+// The texture file holds exactly what the game makes of the PNG it would load instead, soft
+// edges and half-transparent fills included, so a page in either form draws the same.
+TEST_F(AtlasPackerTest, TexturePageIsThePngPremultipliedAsTheGameLoadsIt) {
+    addMixedSources();
+    addSource("soft0000.svg", svg(40, 40,
+                                  "<circle cx='20' cy='20' r='15' fill='#3A7BD5' "
+                                  "fill-opacity='0.37' stroke='#F2C14E' stroke-width='3.3'/>"));
+    const PackedAtlas atlas = packSources(true);
+    AtlasPacker::write(atlas, "t", (_dir / "png").string());
+    AtlasPacker::write(atlas, "t", (_dir / "tex").string(), AtlasPacker::PageFormat::Texture);
+    const auto png = eng::BitmapData::load((_dir / "png" / "t.png").string());
+    ASSERT_TRUE(png);
+    const std::string file = readFile(_dir / "tex" / "t.ltx");
+    const auto decoded = eng::TextureFile::decode({file.begin(), file.end()});
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(*decoded == png->premultipliedRgba());
+    EXPECT_NE(readFile(_dir / "tex" / "t.xml").find("imagePath=\"t.ltx\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(_dir / "tex" / "t.png"));
 }
 
 TEST_F(AtlasPackerTest, XmlLoadsIntoTheEngineAtlasSortedWithFramesInOrder) {

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "engine/textures/BitmapData.h"
+#include "engine/textures/TextureFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +23,21 @@ TEST(BundleLayoutTest, EveryAtlasBitmapAndFontIsPacked) {
     for (const char* atlas : {"commons", "game1", "game2", "game3", "icon", "deco", "char", "bg",
                               "adfree", "sticker"}) {
         SCOPED_TRACE(atlas);
-        EXPECT_TRUE(
-            eng::BitmapData::load((data / "atlas" / (std::string(atlas) + ".png")).string()));
+        // Pages are upload-ready texture files; the sticker sheet, copied as a bitmap, a PNG.
+        const bool bitmap = std::string(atlas) == "sticker";
+        const std::string page = std::string(atlas) + (bitmap ? ".png" : ".ltx");
+        if (bitmap) {
+            EXPECT_TRUE(eng::BitmapData::load((data / "atlas" / page).string()));
+        } else {
+            std::ifstream in(data / "atlas" / page, std::ios::binary);
+            EXPECT_TRUE(eng::TextureFile::decode(
+                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+            EXPECT_FALSE(fs::exists(data / "atlas" / (std::string(atlas) + ".png")));
+        }
         std::ifstream xml(data / "atlas" / (std::string(atlas) + ".xml"));
         std::ostringstream text;
         text << xml.rdbuf();
-        EXPECT_NE(text.str().find("<TextureAtlas imagePath=\"" + std::string(atlas) + ".png\""),
-                  std::string::npos);
+        EXPECT_NE(text.str().find("<TextureAtlas imagePath=\"" + page + "\""), std::string::npos);
     }
     const fs::path bitmaps = fs::path(sourceDir) / "assets" / "bitmaps";
     if (fs::is_directory(bitmaps)) {

@@ -94,12 +94,16 @@ std::string AtlasPacker::regionXml(const PackedAtlas& atlas, const std::string& 
 }
 
 void AtlasPacker::write(const PackedAtlas& atlas, const std::string& atlasName,
-                        const std::string& outDir) {
+                        const std::string& outDir, PageFormat format) {
     std::filesystem::create_directories(outDir);
     const std::string base = (std::filesystem::path(outDir) / atlasName).string();
-    atlas.page.writePng(base + ".png");
+    const std::string image = atlasName + (format == PageFormat::Png ? ".png" : ".ltx");
+    if (format == PageFormat::Png)
+        atlas.page.writePng(base + ".png");
+    else
+        atlas.page.writeTexture(base + ".ltx");
     std::ofstream xml(base + ".xml", std::ios::binary);
-    xml << regionXml(atlas, atlasName + ".png");
+    xml << regionXml(atlas, image);
     if (!xml) throw std::runtime_error("cannot write " + base + ".xml");
 }
 

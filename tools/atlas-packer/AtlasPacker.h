@@ -34,10 +34,14 @@ class AtlasPacker {
     // Throws, naming `atlasName` and the sizes, when the sprites do not fit.
     PackedAtlas pack(const std::string& atlasName, const std::vector<Sprite>& sprites) const;
 
+    // The page as a PNG, or as the game's upload-ready texture file (.ltx: premultiplied,
+    // compressed, smaller than the PNG and far quicker to load).
+    enum class PageFormat { Png, Texture };
+
     static std::string regionXml(const PackedAtlas& atlas, const std::string& imagePath);
-    // Writes <outDir>/<atlasName>.png and .xml.
+    // Writes <outDir>/<atlasName>.png (or .ltx) and .xml.
     static void write(const PackedAtlas& atlas, const std::string& atlasName,
-                      const std::string& outDir);
+                      const std::string& outDir, PageFormat format = PageFormat::Png);
 
   private:
     Options _options;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/textures/TextureFile.h"
+
 namespace atlaspack {
 
 RasterImage::RasterImage(int width, int height)
@@ -61,6 +63,37 @@ void RasterImage::writePng(const std::string& path) const {
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
     }
+}
+
+std::vector<uint8_t> RasterImage::premultipliedRgba() const {
+    cairo_surface_flush(_surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(_surface.get());
+    const int stride = cairo_image_surface_get_stride(_surface.get());
+    std::vector<uint8_t> rgba(size_t(_width) * _height * 4);
+    uint8_t* out = rgba.data();
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < _width; ++x, out += 4) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;  // cairo's PNG writer makes these 0, 0, 0, 0
+            // cairo's un-premultiply for the PNG, then the game's premultiply of what it loads.
+            auto channel = [a](uint32_t c) {
+                const uint32_t straight = (c * 255 + a / 2) / a;
+                return static_cast<uint8_t>((straight * a + 127) / 255);
+            };
+            out[0] = channel((p >> 16) & 0xFF);
+            out[1] = channel((p >> 8) & 0xFF);
+            out[2] = channel(p & 0xFF);
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return rgba;
+}
+
+void RasterImage::writeTexture(const std::string& path) const {
+    if (!eng::TextureFile::write(path, _width, _height, premultipliedRgba()))
+        throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace atlaspack

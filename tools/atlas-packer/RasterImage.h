@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace atlaspack {
 
@@ -30,6 +32,11 @@ class RasterImage {
     void copyFrom(const RasterImage& source, const PixelRect& from, int x, int y);
     // Straight-alpha RGBA PNG without timestamps; throws naming `path` on failure.
     void writePng(const std::string& path) const;
+    // RGBA premultiplied exactly as the game premultiplies the PNG it loads, so both forms of a
+    // page draw the same.
+    std::vector<uint8_t> premultipliedRgba() const;
+    // The game's texture file (eng::TextureFile); throws naming `path` on failure.
+    void writeTexture(const std::string& path) const;
 
   private:
     struct SurfaceDeleter {

@@ -21,7 +21,7 @@ using namespace atlaspack;
 constexpr const char* kUsage =
     "usage:\n"
     "  atlas-packer pack <atlas> <out-dir> [--trim] [--padding N] [--max-size N]\n"
-    "                    [--threads N] [--contact sheet.png] <svg file or folder>...\n"
+    "                    [--threads N] [--texture] [--contact sheet.png] <svg file or folder>...\n"
     "  atlas-packer bitmap <in.svg> <out.png>\n"
     "  atlas-packer expand <name.tmpl.svg> <out-dir>\n";
 
@@ -36,6 +36,7 @@ int runPack(const std::vector<std::string>& args) {
     AtlasPacker::Options options;
     int threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
     std::string contactPath;
+    auto format = AtlasPacker::PageFormat::Png;
     std::vector<std::string> inputs;
     for (size_t i = 3; i < args.size(); ++i) {
         if (args[i] == "--trim") {
@@ -46,6 +47,8 @@ int runPack(const std::vector<std::string>& args) {
             options.maxPageSize = intArgument(args, i);
         } else if (args[i] == "--threads") {
             threads = intArgument(args, i);
+        } else if (args[i] == "--texture") {
+            format = AtlasPacker::PageFormat::Texture;
         } else if (args[i] == "--contact") {
             if (++i >= args.size()) throw std::runtime_error("--contact needs a file");
             contactPath = args[i];
@@ -55,7 +58,7 @@ int runPack(const std::vector<std::string>& args) {
     }
     const std::vector<Sprite> sprites = SpriteLoader(threads).load(inputs);
     const PackedAtlas atlas = AtlasPacker(options).pack(atlasName, sprites);
-    AtlasPacker::write(atlas, atlasName, outDir);
+    AtlasPacker::write(atlas, atlasName, outDir, format);
     if (!contactPath.empty()) {
         fs::create_directories(fs::path(contactPath).parent_path());
         ContactSheet::render(atlasName, sprites).writePng(contactPath);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "GLTestContext.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/textures/Texture.h"
+#include "engine/textures/TextureFile.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<uint8_t> gradient(int w, int h) {
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 % 251);
+    return rgba;
+}
+
+}  // namespace
+
+TEST(TextureFile, RoundTripsAndRejectsWhatIsNotOneWhole) {
+    const auto rgba = gradient(5, 3);
+    const auto bytes = TextureFile::encode(5, 3, rgba, 3);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(TextureFile::sizeOf(bytes));
+    EXPECT_EQ(TextureFile::sizeOf(bytes)->width, 5);
+    EXPECT_EQ(TextureFile::sizeOf(bytes)->height, 3);
+    EXPECT_EQ(TextureFile::decode(bytes), rgba);
+
+    auto with = [&](auto change) {
+        auto b = bytes;
+        change(b);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool sizeReadable;
+    } bad[] = {
+        {"empty", {}, false},
+        {"header only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12), true},
+        {"truncated body", std::vector<uint8_t>(bytes.begin(), bytes.end() - 4), true},
+        {"other magic", with([](auto& b) { b[0] = 'P'; }), false},
+        {"zero width", with([](auto& b) { b[4] = b[5] = b[6] = b[7] = 0; }), false},
+        {"huge height", with([](auto& b) { b[11] = 0x7F; }), false},
+        {"header wider than the body", with([](auto& b) { b[4] = 6; }), true},
+    };
+    for (const auto& c : bad) {
+        EXPECT_EQ(TextureFile::sizeOf(c.bytes).has_value(), c.sizeReadable) << c.what;
+        EXPECT_FALSE(TextureFile::decode(c.bytes)) << c.what;
+    }
+    EXPECT_TRUE(TextureFile::encode(2, 2, gradient(2, 1)).empty()) << "pixels of another size";
+}
+
+// A lazily made texture asks for its pixels at its first upload only, and again under a later
+// context, whose names the earlier upload does not own, so it never draws blank there. Pixels
+// that cannot be had, or of another size, leave it transparent.
+TEST(TextureFile, PixelSourceIsAskedAtUploadAndAgainUnderANewContext) {
+    int asked = 0;
+    auto red = Texture::fromPixelSource(1, 1, [&] {
+        ++asked;
+        return std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{255, 0, 0, 255});
+    });
+    auto missing = Texture::fromPixelSource(1, 1, [] { return nullptr; });
+    auto wrongSize = Texture::fromPixelSource(1, 1, [] {
+        return std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>(16, 255));
+    });
+    EXPECT_FLOAT_EQ(red->width(), 1);
+    EXPECT_EQ(asked, 0);
+    for (int launch = 1; launch <= 2; ++launch) {
+        GLTestContext gl(8, 8);
+        if (!gl.ok()) GTEST_SKIP() << "no GL context";
+        Stage stage(8, 8);
+        stage.setViewport({0, 0, 8, 8});
+        const std::shared_ptr<Texture> row[] = {red, missing, wrongSize};
+        for (int i = 0; i < 3; ++i) {
+            auto* img = stage.addChild(std::make_unique<Image>(row[i]));
+            img->setScale(2);
+            img->x = 2.f * i;
+        }
+        gl.renderFrame(stage);
+        const BitmapData frame = gl.renderFrame(stage);
+        EXPECT_EQ(frame.getPixel32(1, 1) & 0xFFFFFF, 0xFF0000u) << "launch " << launch;
+        EXPECT_EQ(frame.getPixel32(3, 1) & 0xFFFFFF, 0u) << "launch " << launch;
+        EXPECT_EQ(frame.getPixel32(5, 1) & 0xFFFFFF, 0u) << "launch " << launch;
+        EXPECT_EQ(asked, launch);
+    }
+}
