@@ -231,12 +231,12 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
     }
 }
 
-bool Assets::uploadNextPreloaded() {
+bool Assets::uploadPreloadedPart() {
+    constexpr size_t kBytes = 2 << 20;
     auto& c = caches();
     if (c.uploads.empty()) return false;
-    const std::string name = c.uploads.front();
-    c.uploads.erase(c.uploads.begin());
-    if (auto tex = getTexture(name); tex && !tex->base()->uploaded()) tex->base()->glTexture();
+    auto tex = getTexture(c.uploads.front());
+    if (!tex || !tex->base()->uploadSome(kBytes)) c.uploads.erase(c.uploads.begin());
     return !c.uploads.empty();
 }
 

@@ -30,9 +30,10 @@ class Assets {
     // Decodes these texture files on worker threads while the UI thread goes on; their first
     // upload then takes the worker's pixels (waiting for them if need be) instead of decoding.
     static void preloadTextures(const std::vector<std::string>& names);
-    // Uploads the next preloaded texture that is not on the GPU yet (needs the current GL
-    // context) and answers whether any is left: for idle frames, so that no first draw uploads.
-    static bool uploadNextPreloaded();
+    // Uploads the next part (about 2 MB) of the preloaded textures not yet on the GPU (needs the
+    // current GL context) and answers whether any is left: for idle frames, so that no first
+    // draw uploads and no frame uploads much.
+    static bool uploadPreloadedPart();
     static std::shared_ptr<eng::BitmapData> getBitmap(const std::string& name);
     // A newly parsed document on every call; nullptr when missing or malformed.
     static std::unique_ptr<pugi::xml_document> getXml(const std::string& name);

@@ -300,8 +300,8 @@ void Main::buildRoot() {
 }
 
 void Main::uploadPreloaded() {
-    // The rest of the splash's frames put the decoded atlases on the GPU, one a frame.
-    if (Assets::uploadNextPreloaded())
+    // The rest of the splash's frames put the decoded atlases on the GPU, a part a frame.
+    if (Assets::uploadPreloadedPart())
         eng::Juggler::main().delayCall(*this, 0, [this] { uploadPreloaded(); });
 }
 

@@ -66,6 +66,9 @@ constexpr GLenum FRAMEBUFFER_BINDING = 0x8CA6, FRAMEBUFFER_COMPLETE = 0x8CD5,
     X(void, TexImage2D,                                                                           \
       (GLenum target, GLint level, GLint internalformat, GLsizei w, GLsizei h, GLint border,      \
        GLenum format, GLenum type, const void* pixels))                                           \
+    X(void, TexSubImage2D,                                                                        \
+      (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,         \
+       GLenum type, const void* pixels))                                                          \
     X(void, GenerateMipmap, (GLenum target))                                                      \
     X(GLuint, CreateShader, (GLenum type))                                                        \
     X(void, ShaderSource,                                                                         \

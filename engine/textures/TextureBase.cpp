@@ -1,5 +1,7 @@
 #include "engine/textures/TextureBase.h"
 
+#include <algorithm>
+
 #include "engine/render/GLFunctions.h"
 
 namespace eng {
@@ -46,42 +48,82 @@ uint64_t TextureBase::uploadCount() {
 }
 
 bool TextureBase::uploaded() const {
-    return _texture && gl::contextAlive(_generation);
+    return _texture && gl::contextAlive(_generation) && _rowsUp == _height;
 }
 
-unsigned TextureBase::glTexture() {
-    if (uploaded()) return _texture;
-    if (!gl::loaded() || !gl::contextAlive(gl::contextGeneration())) return 0;
+const uint8_t* TextureBase::begin(bool whole) {
     _texture = _framebuffer = 0;  // names of an older context are not ours to delete
+    _rowsUp = 0;
     const auto& f = gl::fn();
     _generation = gl::contextGeneration();
     f.GenTextures(1, &_texture);
     f.BindTexture(gl::TEXTURE_2D, _texture);
     f.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    bool mip = _mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height);
-    const void* data = _rgba.empty() ? nullptr : _rgba.data();
-    Pixels asked;
+    const size_t size = static_cast<size_t>(_width) * _height * 4;
+    const uint8_t* data = _rgba.empty() ? nullptr : _rgba.data();
     if (!data && _source) {
-        asked = _source();
-        if (asked && asked->size() == static_cast<size_t>(_width) * _height * 4)
-            data = asked->data();
+        if (!_asked) _asked = _source();
+        if (_asked && _asked->size() == size) data = _asked->data();
     }
     std::vector<uint8_t> clear;
     if (!data) {
         // A render target starts empty; so does a picture whose pixels could not be had.
-        clear.assign(static_cast<size_t>(_width) * _height * 4, 0);
-        data = clear.data();
+        clear.assign(size, 0);
+        whole = true;
     }
     f.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _width, _height, 0, gl::RGBA, gl::UNSIGNED_BYTE,
-                 data);
+                 whole ? (data ? data : clear.data()) : nullptr);
     ++gUploads;
-    if (mip) f.GenerateMipmap(gl::TEXTURE_2D);
+    const bool mip = _mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER,
                     mip ? gl::LINEAR_MIPMAP_LINEAR : gl::LINEAR);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::LINEAR);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
+    if (whole) {
+        finish();
+        return nullptr;
+    }
+    return data;
+}
+
+void TextureBase::finish() {
+    _rowsUp = _height;
+    if (_mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height))
+        gl::fn().GenerateMipmap(gl::TEXTURE_2D);
     std::vector<uint8_t>().swap(_rgba);
+    _asked.reset();
+}
+
+bool TextureBase::uploadSome(size_t bytes) {
+    if (uploaded()) return false;
+    if (!gl::loaded() || !gl::contextAlive(gl::contextGeneration())) return false;
+    const uint8_t* data = nullptr;
+    if (_texture && gl::contextAlive(_generation)) {
+        data = _rgba.empty() ? _asked->data() : _rgba.data();
+        gl::fn().BindTexture(gl::TEXTURE_2D, _texture);
+        gl::fn().PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    } else {
+        data = begin(false);
+        if (!data) return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    const int rows = std::min(_height - _rowsUp, std::max(1, static_cast<int>(bytes / rowBytes)));
+    gl::fn().TexSubImage2D(gl::TEXTURE_2D, 0, 0, _rowsUp, _width, rows, gl::RGBA, gl::UNSIGNED_BYTE,
+                           data + _rowsUp * rowBytes);
+    _rowsUp += rows;
+    if (_rowsUp < _height) return true;
+    finish();
+    return false;
+}
+
+unsigned TextureBase::glTexture() {
+    if (uploaded()) return _texture;
+    if (!gl::loaded() || !gl::contextAlive(gl::contextGeneration())) return 0;
+    if (_texture && gl::contextAlive(_generation))
+        uploadSome(static_cast<size_t>(_width) * _height * 4);  // the rest of a part upload
+    else
+        begin(true);
     return _texture;
 }
 

@@ -31,8 +31,12 @@ class TextureBase {
     bool mipmaps() const { return _mipmaps; }
     bool isRenderTarget() const { return _renderTarget; }
 
-    // GL texture name, uploaded on first use. Needs a current context (a live Painter).
+    // GL texture name, uploaded on first use (the rest of it, if a part is up). Needs a current
+    // context (a live Painter).
     unsigned glTexture();
+    // Uploads about `bytes` more of the pixels and answers whether any are left: for idle
+    // frames, which spread an upload that a first draw would otherwise make at once.
+    bool uploadSome(size_t bytes);
     // Render targets only: the framebuffer drawing into this texture (0 when it cannot be made).
     unsigned glFramebuffer();
     // True once uploaded in the current context.
@@ -43,12 +47,18 @@ class TextureBase {
   private:
     TextureBase(int width, int height);
     void release();
+    // Names the texture in the current context and gives it its parameters; with `whole`, also
+    // its pixels at once. Answers the pixels still to upload (nullptr when none are).
+    const uint8_t* begin(bool whole);
+    void finish();
     int _width = 0;
     int _height = 0;
     bool _mipmaps = false;
     bool _renderTarget = false;
     std::vector<uint8_t> _rgba;  // freed after upload
     PixelSource _source;
+    Pixels _asked;    // the source's pixels while an upload is in parts
+    int _rowsUp = 0;  // rows uploaded in the current context
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
     uint64_t _generation = 0;

@@ -86,3 +86,43 @@ TEST(TextureFile, PixelSourceIsAskedAtUploadAndAgainUnderANewContext) {
         EXPECT_EQ(asked, launch);
     }
 }
+
+// An upload spread over idle calls ends with the same picture as one made at once: a draw in
+// the middle uploads the rest, and a part left under an older context starts over in the new one.
+TEST(TextureFile, UploadInPartsDrawsTheWholePicture) {
+    // Four rows: red, green, blue, white.
+    const std::vector<uint8_t> rows = {255, 0, 0,   255, 0,   255, 0,   255,
+                                       0,   0, 255, 255, 255, 255, 255, 255};
+    int asked = 0;
+    auto tex = Texture::fromPixelSource(1, 4, [&] {
+        ++asked;
+        return std::make_shared<const std::vector<uint8_t>>(rows);
+    });
+    {
+        GLTestContext gl(8, 8);
+        if (!gl.ok()) GTEST_SKIP() << "no GL context";
+        EXPECT_TRUE(tex->base()->uploadSome(4));  // left in parts when this context ends
+    }
+    for (bool drawMidway : {true, false}) {
+        GLTestContext gl(8, 8);
+        if (!gl.ok()) GTEST_SKIP() << "no GL context";
+        EXPECT_TRUE(tex->base()->uploadSome(4)) << "one row of four";
+        EXPECT_FALSE(tex->base()->uploaded());
+        if (!drawMidway)
+            while (tex->base()->uploadSome(4)) {
+            }
+        Stage stage(8, 8);
+        stage.setViewport({0, 0, 8, 8});
+        auto* img = stage.addChild(std::make_unique<Image>(tex));
+        img->scaleX = 8;  // one pixel a row: texel centres, no blending
+        const BitmapData frame = gl.renderFrame(stage);
+        SCOPED_TRACE(drawMidway ? "drawn midway" : "uploaded in parts first");
+        EXPECT_TRUE(tex->base()->uploaded());
+        EXPECT_FALSE(tex->base()->uploadSome(4));
+        EXPECT_EQ(frame.getPixel32(4, 0) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(frame.getPixel32(4, 1) & 0xFFFFFF, 0x00FF00u);
+        EXPECT_EQ(frame.getPixel32(4, 2) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(frame.getPixel32(4, 3) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    EXPECT_EQ(asked, 2);  // the abandoned part's pixels served the next context
+}
