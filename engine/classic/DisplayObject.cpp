@@ -7,11 +7,15 @@
 #include "engine/classic/ColorTransformTween.h"
 #include "engine/classic/Sprite.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/FrameListeners.h"
 
 namespace eng::classic {
 
 DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (hasEventListener(Event::ENTER_FRAME))
+        FrameListeners<DisplayObject>::layer().setListening(*this, false);
+}
 
 Matrix DisplayObject::transformationMatrix() const {
     return {scaleX, 0, 0, scaleY, x, y};
@@ -77,6 +81,11 @@ void DisplayObject::applyColor(Painter& painter, const ColorTransform& t, uint32
 
 EventDispatcher* DisplayObject::bubbleParent() const {
     return _parent;
+}
+
+void DisplayObject::listenersChanged(EventType type, bool listening) {
+    if (type == Event::ENTER_FRAME)
+        FrameListeners<DisplayObject>::layer().setListening(*this, listening);
 }
 
 }  // namespace eng::classic

@@ -77,6 +77,7 @@ class DisplayObject : public EventDispatcher {
     static void applyColor(Painter& painter, const ColorTransform& transform, uint32_t& rgb,
                            float& alpha);
     EventDispatcher* bubbleParent() const override;
+    void listenersChanged(EventType type, bool listening) override;
 
   private:
     friend class Sprite;

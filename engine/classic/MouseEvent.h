@@ -9,18 +9,14 @@ class DisplayObject;
 // Pointer event of the classic layer; it travels from the object under the pointer up its parents.
 class MouseEvent : public Event {
   public:
-    static constexpr const char* CLICK = "click";
-    static constexpr const char* MOUSE_DOWN = "mouseDown";
-    static constexpr const char* MOUSE_UP = "mouseUp";
-    static constexpr const char* ROLL_OVER = "rollOver";
-    static constexpr const char* ROLL_OUT = "rollOut";
+    static inline const EventType CLICK{"click"};
+    static inline const EventType MOUSE_DOWN{"mouseDown"};
+    static inline const EventType MOUSE_UP{"mouseUp"};
+    static inline const EventType ROLL_OVER{"rollOver"};
+    static inline const EventType ROLL_OUT{"rollOut"};
 
-    MouseEvent(std::string type, DisplayObject* origin, int touchId, float stageX, float stageY)
-        : Event(std::move(type)),
-          _origin(origin),
-          _touchId(touchId),
-          _stageX(stageX),
-          _stageY(stageY) {}
+    MouseEvent(EventType type, DisplayObject* origin, int touchId, float stageX, float stageY)
+        : Event(type), _origin(origin), _touchId(touchId), _stageX(stageX), _stageY(stageY) {}
 
     // The object the pointer is over (the deepest one), whichever listener receives the event.
     DisplayObject* origin() const { return _origin; }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/scene/TreeChanges.h"
+
 namespace eng::classic {
 
 Sprite::Sprite() = default;
 
 Sprite::~Sprite() {
     for (auto& child : _children) child->_parent = nullptr;
+    TreeChanges::note();
 }
 
 DisplayObject* Sprite::addChildAt(std::unique_ptr<DisplayObject> child, int index) {
@@ -20,6 +23,7 @@ DisplayObject* Sprite::addChildAt(std::unique_ptr<DisplayObject> child, int inde
     child->_parent = this;
     DisplayObject* raw = child.get();
     _children.insert(_children.begin() + index, std::move(child));
+    TreeChanges::note();
     return raw;
 }
 
@@ -30,6 +34,7 @@ std::unique_ptr<DisplayObject> Sprite::removeChild(DisplayObject* child) {
     std::unique_ptr<DisplayObject> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    TreeChanges::note();
     return owned;
 }
 
@@ -38,6 +43,7 @@ void Sprite::removeChildren() {
     auto doomed = std::move(_children);
     _children.clear();
     for (auto& child : doomed) child->_parent = nullptr;
+    TreeChanges::note();
 }
 
 DisplayObject* Sprite::getChildAt(int index) const {

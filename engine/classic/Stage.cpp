@@ -5,6 +5,7 @@
 #include "engine/classic/MouseEvent.h"
 #include "engine/classic/SimpleButton.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/FrameListeners.h"
 
 namespace eng::classic {
 
@@ -34,7 +35,7 @@ bool isWithin(const DisplayObject* o, const DisplayObject* ancestor) {
 }
 
 // Sends the event to the target, then up its parents; a handler may destroy any of them.
-void dispatchUp(const char* type, DisplayObject* target, int touchId, float x, float y) {
+void dispatchUp(EventType type, DisplayObject* target, int touchId, float x, float y) {
     if (!target) return;
     std::vector<WeakObject> path;
     for (DisplayObject* p = target; p; p = p->parent()) path.emplace_back(p);
@@ -129,21 +130,7 @@ void Stage::render(eng::Painter& painter) {
 }
 
 void Stage::advanceTime(double dt) {
-    std::vector<WeakObject> listeners;
-    std::vector<DisplayObject*> stack{_root.get()};
-    while (!stack.empty()) {
-        DisplayObject* o = stack.back();
-        stack.pop_back();
-        if (o->hasEventListener(Event::ENTER_FRAME)) listeners.emplace_back(o);
-        if (auto* sprite = dynamic_cast<Sprite*>(o))
-            for (const auto& c : sprite->children()) stack.push_back(c.get());
-    }
-    for (const auto& ref : listeners) {
-        if (DisplayObject* o = ref.get()) {
-            EnterFrameEvent event(dt);
-            o->dispatchEvent(event);
-        }
-    }
+    FrameListeners<DisplayObject>::layer().dispatch(*_root, dt);
 }
 
 }  // namespace eng::classic

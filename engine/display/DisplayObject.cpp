@@ -4,12 +4,16 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "engine/scene/FrameListeners.h"
 
 namespace eng {
 
 DisplayObject::DisplayObject() = default;
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (hasEventListener(Event::ENTER_FRAME))
+        FrameListeners<DisplayObject>::layer().setListening(*this, false);
+}
 
 void DisplayObject::alignPivotCenter() {
     Rectangle b = getBounds(this);
@@ -101,6 +105,11 @@ std::unique_ptr<DisplayObject> DisplayObject::removeFromParent() {
 
 EventDispatcher* DisplayObject::bubbleParent() const {
     return _parent;
+}
+
+void DisplayObject::listenersChanged(EventType type, bool listening) {
+    if (type == Event::ENTER_FRAME)
+        FrameListeners<DisplayObject>::layer().setListening(*this, listening);
 }
 
 }  // namespace eng

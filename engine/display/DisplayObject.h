@@ -72,6 +72,7 @@ class DisplayObject : public EventDispatcher {
 
   protected:
     EventDispatcher* bubbleParent() const override;
+    void listenersChanged(EventType type, bool listening) override;
 
   private:
     friend class Sprite;

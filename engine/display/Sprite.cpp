@@ -4,6 +4,7 @@
 
 #include "engine/display/Stage.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/TreeChanges.h"
 
 namespace eng {
 
@@ -15,7 +16,7 @@ void collect(DisplayObject* obj, std::vector<std::pair<DisplayObject*, std::weak
 }
 
 // Tells `obj` and everything below it; handlers may change the tree meanwhile.
-void broadcast(DisplayObject* obj, const char* type) {
+void broadcast(DisplayObject* obj, EventType type) {
     std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> all;
     collect(obj, all);
     for (auto& [o, life] : all)
@@ -27,6 +28,7 @@ Sprite::Sprite() = default;
 
 Sprite::~Sprite() {
     for (auto& c : _children) c->_parent = nullptr;
+    TreeChanges::note();
 }
 
 DisplayObject* Sprite::addChildAt(std::unique_ptr<DisplayObject> child, int index) {
@@ -35,6 +37,7 @@ DisplayObject* Sprite::addChildAt(std::unique_ptr<DisplayObject> child, int inde
     index = std::clamp(index, 0, numChildren());
     raw->_parent = this;
     _children.insert(_children.begin() + index, std::move(child));
+    TreeChanges::note();
     if (stage()) broadcast(raw, Event::ADDED_TO_STAGE);
     return raw;
 }
@@ -57,6 +60,7 @@ std::unique_ptr<DisplayObject> Sprite::removeChildAt(int index) {
     std::unique_ptr<DisplayObject> out = std::move(_children[index]);
     _children.erase(_children.begin() + index);
     out->_parent = nullptr;
+    TreeChanges::note();
     return out;
 }
 
@@ -74,6 +78,7 @@ void Sprite::setChildIndex(DisplayObject* child, int index) {
     _children.erase(_children.begin() + old);
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, std::move(owned));
+    TreeChanges::note();
 }
 
 int Sprite::getChildIndex(const DisplayObject* child) const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/events/TouchEvent.h"
+#include "engine/scene/FrameListeners.h"
 
 namespace eng {
 
@@ -67,23 +68,8 @@ void Stage::cancelTouches(double timestamp) {
         processTouch(t.id, TouchPhase::Cancelled, t.globalX, t.globalY, timestamp);
 }
 
-namespace {
-void collectListeners(DisplayObject* obj,
-                      std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>>& out) {
-    if (obj->hasEventListener(Event::ENTER_FRAME)) out.emplace_back(obj, obj->lifeToken());
-    if (auto* s = dynamic_cast<Sprite*>(obj))
-        for (const auto& c : s->children()) collectListeners(c.get(), out);
-}
-}  // namespace
-
 void Stage::advanceTime(double passedTime) {
-    std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> listeners;
-    collectListeners(this, listeners);
-    for (auto& [obj, life] : listeners) {
-        if (life.expired() || obj->stage() != this) continue;  // removed by an earlier handler
-        EnterFrameEvent event(passedTime);
-        obj->dispatchEvent(event);
-    }
+    FrameListeners<DisplayObject>::layer().dispatch(*this, passedTime);
 }
 
 Rectangle Stage::getBounds(const DisplayObject* targetSpace) const {

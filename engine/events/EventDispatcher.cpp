@@ -17,42 +17,58 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() = default;
 
-ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener) {
+std::vector<EventDispatcher::OfType>::iterator EventDispatcher::find(EventType type) {
+    return std::find_if(_listeners.begin(), _listeners.end(),
+                        [type](const OfType& o) { return o.type == type; });
+}
+
+ListenerId EventDispatcher::addEventListener(EventType type, Listener listener) {
     ListenerId id = gNextListenerId++;
-    _listeners[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    auto it = find(type);
+    bool first = it == _listeners.end();
+    if (first) it = _listeners.insert(_listeners.end(), OfType{type, {}});
+    it->entries.push_back({id, std::make_shared<Listener>(std::move(listener))});
+    if (first) listenersChanged(type, true);
     return id;
 }
 
-void EventDispatcher::removeEventListener(const std::string& type, ListenerId id) {
-    auto it = _listeners.find(type);
+void EventDispatcher::removeEventListener(EventType type, ListenerId id) {
+    auto it = find(type);
     if (it == _listeners.end()) return;
-    auto& list = it->second;
+    auto& list = it->entries;
     list.erase(
         std::remove_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; }),
         list.end());
-    if (list.empty()) _listeners.erase(it);
+    if (!list.empty()) return;
+    _listeners.erase(it);
+    listenersChanged(type, false);
 }
 
-void EventDispatcher::removeEventListeners(const std::string& type) {
-    _listeners.erase(type);
+void EventDispatcher::removeEventListeners(EventType type) {
+    auto it = find(type);
+    if (it == _listeners.end()) return;
+    _listeners.erase(it);
+    listenersChanged(type, false);
 }
 
 void EventDispatcher::removeAllEventListeners() {
+    std::vector<OfType> all = std::move(_listeners);
     _listeners.clear();
+    for (const OfType& o : all) listenersChanged(o.type, false);
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const {
-    auto it = _listeners.find(type);
-    return it != _listeners.end() && !it->second.empty();
+bool EventDispatcher::hasEventListener(EventType type) const {
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [type](const OfType& o) { return o.type == type; });
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
-    auto it = _listeners.find(event.type());
+    auto it = find(event.type());
     if (it == _listeners.end()) return;
     // Weak snapshot: a listener removed meanwhile is skipped, one added meanwhile waits.
     std::vector<std::weak_ptr<Listener>> snapshot;
-    snapshot.reserve(it->second.size());
-    for (const Entry& e : it->second) snapshot.push_back(e.fn);
+    snapshot.reserve(it->entries.size());
+    for (const Entry& e : it->entries) snapshot.push_back(e.fn);
     std::weak_ptr<void> life = lifeToken();
     event._currentTarget = this;
     for (auto& weak : snapshot) {
@@ -85,7 +101,7 @@ void EventDispatcher::dispatchEvent(Event& event) {
     if (--gDispatchDepth == 0) releaseDeferred();
 }
 
-void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles) {
+void EventDispatcher::dispatchEventWith(EventType type, bool bubbles) {
     Event event(type, bubbles);
     dispatchEvent(event);
 }

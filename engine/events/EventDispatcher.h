@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/Lifetime.h"
@@ -25,15 +23,15 @@ class EventDispatcher : public Lifetime {
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-    ListenerId addEventListener(const std::string& type, Listener listener);
-    void removeEventListener(const std::string& type, ListenerId id);
-    void removeEventListeners(const std::string& type);
+    ListenerId addEventListener(EventType type, Listener listener);
+    void removeEventListener(EventType type, ListenerId id);
+    void removeEventListeners(EventType type);
     void removeAllEventListeners();
-    bool hasEventListener(const std::string& type) const;
+    bool hasEventListener(EventType type) const;
 
     // Calls this object's listeners; bubbling events then rise through bubbleParent().
     void dispatchEvent(Event& event);
-    void dispatchEventWith(const std::string& type, bool bubbles = false);
+    void dispatchEventWith(EventType type, bool bubbles = false);
 
     // Destroys `object` now, or after the outermost running dispatch when a handler is running,
     // so code after the call that removed it still finds it alive.
@@ -42,6 +40,8 @@ class EventDispatcher : public Lifetime {
   protected:
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
     void invokeListeners(Event& event);
+    // Told when this object starts (`listening`) or stops listening for a type at all.
+    virtual void listenersChanged(EventType /*type*/, bool /*listening*/) {}
 
   private:
     static void releaseDeferred();
@@ -49,7 +49,13 @@ class EventDispatcher : public Lifetime {
         ListenerId id;
         std::shared_ptr<Listener> fn;  // reset when removed, so a running snapshot skips it
     };
-    std::map<std::string, std::vector<Entry>> _listeners;
+    struct OfType {
+        EventType type;
+        std::vector<Entry> entries;
+    };
+    std::vector<OfType>::iterator find(EventType type);
+    // Few types per object: a short list searched by number beats a map.
+    std::vector<OfType> _listeners;
 };
 
 }  // namespace eng

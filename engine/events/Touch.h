@@ -10,7 +10,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // One finger (or the mouse) at one event. Locations are kept in stage coordinates.
 class Touch {
-public:
+  public:
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
     float globalX = 0;

@@ -39,7 +39,8 @@ struct ButtonStage {
             std::make_unique<SimpleButton>(box(100, 40), box(100, 40), box(100, 40), box(50, 40));
         b->setPosition(50, 50);
         button = stage.root().addChild(std::move(b));
-        for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK})
+        for (const eng::EventType& type :
+             {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK})
             button->addEventListener(type, [this](eng::Event& e) { events.push_back(e.type()); });
     }
     void touch(TouchPhase phase, float x, float y, int id = 1) {
@@ -144,6 +145,28 @@ TEST(ClassicStage, EventsBubbleAndHandlersMayDestroyTheirTree) {
     EXPECT_EQ(seen, (std::vector<std::string>{"popup sees ok", "ok clicked"}));
     EXPECT_EQ(stage.root().numChildren(), 0);
     stage.processTouch(3, TouchPhase::Began, 10, 10, 0.2);  // nothing left to hit
+}
+
+// The classic layer's frame listeners are met parent first, siblings first to last.
+TEST(ClassicStage, FrameListenersInTreeOrder) {
+    Stage stage;
+    std::vector<std::string> calls;
+    auto listen = [&](DisplayObject* o, const std::string& tag) {
+        o->addEventListener(eng::Event::ENTER_FRAME,
+                            [&calls, tag](eng::Event&) { calls.push_back(tag); });
+    };
+    auto* first = stage.root().addChild(std::make_unique<Sprite>());
+    auto* second = stage.root().addChild(box(1, 1));
+    auto* inner = first->addChild(box(1, 1));
+    listen(second, "second");
+    listen(inner, "inner");
+    listen(first, "first");
+    stage.advanceTime(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "inner", "second"}));
+    calls.clear();
+    (void)stage.root().removeChild(first);
+    stage.advanceTime(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
 }
 
 TEST(ClassicColorTransform, TintTowardWhiteOnTheMainJuggler) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
@@ -223,3 +226,45 @@ TEST(SceneGraph, ListenersRemovedOrAddedDuringDispatch) {
 }
 
 }  // namespace
+
+// Frame listeners are met in tree order, however their listening began, and only while on the
+// stage; a tree change reorders them from the next frame.
+TEST(SceneGraph, FrameListenersInTreeOrder) {
+    Stage stage;
+    std::vector<std::string> calls;
+    auto listen = [&](DisplayObject* o, const std::string& tag) {
+        o->addEventListener(Event::ENTER_FRAME, [&calls, tag](Event&) { calls.push_back(tag); });
+        return o;
+    };
+    auto* a = stage.addChild(std::make_unique<Sprite>());
+    auto* c = stage.addChild(std::make_unique<Sprite>());
+    auto* d = c->addChild(std::make_unique<Quad>(1, 1));
+    auto* b = a->addChild(std::make_unique<Quad>(1, 1));
+    listen(d, "d");
+    listen(b, "b");
+    listen(c, "c");
+    listen(a, "a");
+    auto offStage = std::make_unique<Sprite>();
+    listen(offStage.get(), "off");
+    listen(&stage, "stage");
+
+    struct Step {
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    std::unique_ptr<DisplayObject> taken;
+    const Step steps[] = {
+        {[] {}, {"stage", "a", "b", "c", "d"}},
+        {[&] { stage.setChildIndex(c, 0); }, {"stage", "c", "d", "a", "b"}},
+        {[&] { stage.addChildAt(std::move(offStage), 1); }, {"stage", "c", "off", "d", "a", "b"}},
+        {[&] { taken = a->removeFromParent(); }, {"stage", "c", "off", "d"}},
+        {[&] { d->removeEventListeners(Event::ENTER_FRAME); }, {"stage", "c", "off"}},
+        {[&] { taken.reset(); }, {"stage", "c", "off"}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        calls.clear();
+        stage.advanceTime(1.0 / 60);
+        EXPECT_EQ(calls, steps[i].expected) << "step " << i;
+    }
+}
