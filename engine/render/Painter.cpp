@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,11 +21,36 @@ namespace {
 
 Painter* gCurrent = nullptr;
 constexpr int kMaxQuads = 2048;
+// A quad cut by a clip rectangle is a convex polygon of up to 8 corners: 3 quads.
+constexpr size_t kMaxClippedQuads = 3;
 
 struct Vertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
 };
+
+// The corners of a convex polygon inside one side of a clip rectangle (one step of
+// Sutherland-Hodgman); texture coordinates follow linearly, as they do across the quad.
+template <class Inside, class Cross>
+int clipSide(const Vertex* in, int n, Vertex* out, Inside inside, Cross cross) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vertex& a = in[i];
+        const Vertex& b = in[(i + 1) % n];
+        bool aIn = inside(a), bIn = inside(b);
+        if (aIn) out[count++] = a;
+        if (aIn != bIn) {
+            float t = cross(a, b);
+            Vertex v = a;
+            v.x = a.x + (b.x - a.x) * t;
+            v.y = a.y + (b.y - a.y) * t;
+            v.u = a.u + (b.u - a.u) * t;
+            v.v = a.v + (b.v - a.v) * t;
+            out[count++] = v;
+        }
+    }
+    return count;
+}
 
 const char* kVertexShader = R"(
 attribute vec2 aPosition;
@@ -138,20 +164,48 @@ struct Painter::Impl {
         const auto& f = gl::fn();
         f.BindFramebuffer(gl::FRAMEBUFFER, target.framebuffer);
         f.Viewport(0, 0, target.width, target.height);
-        applyScissor();
+        f.Disable(gl::SCISSOR_TEST);
     }
-    void applyScissor() {
-        const auto& f = gl::fn();
-        if (clips.empty()) {
-            f.Disable(gl::SCISSOR_TEST);
+
+    // Clips cut the quads on the CPU, so a clip never ends a batch. The cut runs along whole
+    // pixels, where a scissor box would.
+    void pushClipped(const std::array<Vertex, 4>& quad) {
+        const Rectangle& c = clips.back();
+        const float l = std::floor(c.x), t = std::floor(c.y), r = std::ceil(c.right()),
+                    b = std::ceil(c.bottom());
+        bool inside = true;
+        float minX = quad[0].x, maxX = minX, minY = quad[0].y, maxY = minY;
+        for (const Vertex& v : quad) {
+            inside = inside && v.x >= l && v.x <= r && v.y >= t && v.y <= b;
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        if (inside) {
+            vertices.insert(vertices.end(), quad.begin(), quad.end());
             return;
         }
-        const Rectangle& c = clips.back();
-        int l = static_cast<int>(std::floor(c.x)), t = static_cast<int>(std::floor(c.y));
-        int r = static_cast<int>(std::ceil(c.right())), b = static_cast<int>(std::ceil(c.bottom()));
-        int w = std::max(0, r - l), h = std::max(0, b - t);
-        f.Enable(gl::SCISSOR_TEST);
-        f.Scissor(l, target.flipY ? target.height - b : t, w, h);
+        if (maxX <= l || minX >= r || maxY <= t || minY >= b) return;
+        // Round the quad: its corners 0, 1, 3, 2.
+        Vertex a[8] = {quad[0], quad[1], quad[3], quad[2]}, z[8];
+        int n = 4;
+        n = clipSide(
+            a, n, z, [l](const Vertex& v) { return v.x >= l; },
+            [l](const Vertex& p, const Vertex& q) { return (l - p.x) / (q.x - p.x); });
+        n = clipSide(
+            z, n, a, [r](const Vertex& v) { return v.x <= r; },
+            [r](const Vertex& p, const Vertex& q) { return (r - p.x) / (q.x - p.x); });
+        n = clipSide(
+            a, n, z, [t](const Vertex& v) { return v.y >= t; },
+            [t](const Vertex& p, const Vertex& q) { return (t - p.y) / (q.y - p.y); });
+        n = clipSide(
+            z, n, a, [b](const Vertex& v) { return v.y <= b; },
+            [b](const Vertex& p, const Vertex& q) { return (b - p.y) / (q.y - p.y); });
+        // A fan from corner 0, two triangles a quad: (p[i], p[0], p[i+1]) and (p[0], p[i+2],
+        // p[i+1]).
+        for (int i = 1; i + 1 < n; i += 2) {
+            const Vertex& last = i + 2 < n ? a[i + 2] : a[i + 1];
+            vertices.insert(vertices.end(), {a[i], a[0], a[i + 1], last});
+        }
     }
 };
 
@@ -276,7 +330,6 @@ void Painter::beginPixelSpace() {
     flushFor(BatchBreak::Layer);
     _state = {};
     _impl->clips.clear();
-    if (_impl->ready) _impl->applyScissor();
 }
 
 void Painter::endFrame() {
@@ -302,19 +355,15 @@ void Painter::popState() {
 }
 
 void Painter::pushClip(const Rectangle& rect) {
-    flushFor(BatchBreak::Clip);
     Impl& m = *_impl;
     Rectangle r = _state.modelview.transformRect(rect);
     if (!m.clips.empty()) r = r.intersection(m.clips.back());
     m.clips.push_back(r);
-    if (m.ready) m.applyScissor();
 }
 
 void Painter::popClip() {
-    flushFor(BatchBreak::Clip);
     Impl& m = *_impl;
     if (!m.clips.empty()) m.clips.pop_back();
-    if (m.ready) m.applyScissor();
 }
 
 void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t colorRgb,
@@ -342,6 +391,7 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
         name = m.white->glTexture();
     }
     if (!name) return;
+    ++_frame.quads;  // as drawn, whether a clip cuts it into pieces or away
     BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
     if (!m.vertices.empty()) {
         if (name != m.batchTexture)
@@ -350,7 +400,7 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
             flushFor(BatchBreak::Blend);
         else if (_state.brightness != m.batchBrightness)
             flushFor(BatchBreak::Brightness);
-        else if (m.vertices.size() + 4 > static_cast<size_t>(kMaxQuads) * 4)
+        else if (m.vertices.size() + 4 * kMaxClippedQuads > static_cast<size_t>(kMaxQuads) * 4)
             flushFor(BatchBreak::Full);
     }
     m.batchTexture = name;
@@ -361,14 +411,18 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
     uint8_t r = channel((colorRgb >> 16) & 0xFF), g = channel((colorRgb >> 8) & 0xFF),
             b = channel(colorRgb & 0xFF), al = static_cast<uint8_t>(std::lround(a * 255));
     const Matrix& mv = _state.modelview;
-    auto push = [&](float x, float y, float u, float v) {
+    auto corner = [&](float x, float y, float u, float v) {
         Point p = mv.transform({x, y});
-        m.vertices.push_back({p.x, p.y, u, v, r, g, b, al});
+        return Vertex{p.x, p.y, u, v, r, g, b, al};
     };
-    push(dest.x, dest.y, u0, v0);
-    push(dest.right(), dest.y, u1, v0);
-    push(dest.x, dest.bottom(), u0, v1);
-    push(dest.right(), dest.bottom(), u1, v1);
+    std::array<Vertex, 4> quad{corner(dest.x, dest.y, u0, v0), corner(dest.right(), dest.y, u1, v0),
+                               corner(dest.x, dest.bottom(), u0, v1),
+                               corner(dest.right(), dest.bottom(), u1, v1)};
+    if (m.clips.empty()) {
+        m.vertices.insert(m.vertices.end(), quad.begin(), quad.end());
+        return;
+    }
+    m.pushClipped(quad);
 }
 
 void Painter::flush() {
@@ -412,7 +466,6 @@ void Painter::flushFor(BatchBreak cause) {
     f.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(m.vertices.size() / 4 * 6),
                    gl::UNSIGNED_SHORT, nullptr);
     ++_frame.drawCalls;
-    _frame.quads += static_cast<int>(m.vertices.size() / 4);
     ++_frame.ended[static_cast<std::size_t>(cause)];
     m.vertices.clear();
 }
@@ -465,11 +518,9 @@ void Painter::clearTarget(uint32_t argb) {
     if (!_impl->ready) return;
     const auto& f = gl::fn();
     float a = (argb >> 24) / 255.0f;
-    f.Disable(gl::SCISSOR_TEST);
     f.ClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
                  (argb & 0xFF) / 255.0f * a, a);
     f.Clear(gl::COLOR_BUFFER_BIT);
-    _impl->applyScissor();
 }
 
 BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb) {

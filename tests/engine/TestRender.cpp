@@ -91,17 +91,43 @@ TEST_F(Render, ColourTintAlphaBrightnessTable) {
     }
 }
 
-TEST_F(Render, ClipRectangleClipsDrawing) {
-    Stage stage(16, 16);
+TEST_F(Render, ClipRectanglesCutDrawingWithoutEndingTheBatch) {
+    Stage stage(32, 32);
+    stage.setViewport({0, 0, 32, 32});
     auto* box = stage.addChild(std::make_unique<Sprite>());
     box->setPosition(2, 2);
     box->clipRect = Rectangle{0, 0, 6, 6};
     box->addChild(std::make_unique<Quad>(16, 16, 0xFFFFFF));
-    BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16);
-    EXPECT_TRUE(near(shot.getPixel32(4, 4), 0xFFFFFFFF));
-    EXPECT_EQ(shot.getPixel32(1, 1), 0u);
-    EXPECT_EQ(shot.getPixel32(9, 4), 0u);
-    EXPECT_EQ(shot.getPixel32(4, 9), 0u);
+    // A turned square whose corners reach past every side of its clip.
+    auto* turned = stage.addChild(std::make_unique<Sprite>());
+    turned->setPosition(16, 16);
+    turned->clipRect = Rectangle{0, 0, 10, 10};
+    auto* diamond = turned->addChild(std::make_unique<Quad>(20, 20, 0xFFFFFF));
+    diamond->pivotX = diamond->pivotY = 10;
+    diamond->setPosition(5, 5);
+    diamond->rotation = 0.785398f;
+    // Wholly outside its clip: drawn as nothing.
+    auto* away = turned->addChild(std::make_unique<Quad>(4, 4, 0xFFFFFF));
+    away->setPosition(12, 0);
+
+    BitmapData shot = gl.painter().drawToBitmap(stage, 32, 32);
+    struct Probe {
+        int x, y;
+        bool lit;
+    };
+    const Probe probes[] = {{4, 4, true},    {2, 7, true},    {1, 1, false},   {9, 4, false},
+                            {4, 9, false},   {16, 16, true},  {25, 25, true},  {16, 25, true},
+                            {20, 20, true},  {15, 20, false}, {26, 20, false}, {20, 26, false},
+                            {29, 17, false}, {12, 20, false}};
+    for (const Probe& p : probes) {
+        if (p.lit)
+            EXPECT_TRUE(near(shot.getPixel32(p.x, p.y), 0xFFFFFFFF)) << p.x << "," << p.y;
+        else
+            EXPECT_EQ(shot.getPixel32(p.x, p.y), 0u) << p.x << "," << p.y;
+    }
+    gl.renderFrame(stage);
+    EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 1);
+    EXPECT_EQ(gl.painter().lastFrameStats().quads, 3);
 }
 
 TEST_F(Render, EraseIntoARenderTexture) {
