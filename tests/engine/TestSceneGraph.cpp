@@ -256,8 +256,8 @@ TEST(SceneGraph, FrameListenersInTreeOrder) {
     const Step steps[] = {
         {[] {}, {"stage", "a", "b", "c", "d"}},
         {[&] { stage.setChildIndex(c, 0); }, {"stage", "c", "d", "a", "b"}},
-        {[&] { stage.addChildAt(std::move(offStage), 1); }, {"stage", "c", "off", "d", "a", "b"}},
-        {[&] { taken = a->removeFromParent(); }, {"stage", "c", "off", "d"}},
+        {[&] { stage.addChildAt(std::move(offStage), 1); }, {"stage", "c", "d", "off", "a", "b"}},
+        {[&] { taken = a->removeFromParent(); }, {"stage", "c", "d", "off"}},
         {[&] { d->removeEventListeners(Event::ENTER_FRAME); }, {"stage", "c", "off"}},
         {[&] { taken.reset(); }, {"stage", "c", "off"}},
     };
