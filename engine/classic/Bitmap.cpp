@@ -5,6 +5,7 @@
 
 #include "engine/render/Painter.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureBase.h"
 
 namespace eng::classic {
 
@@ -34,9 +35,16 @@ void Bitmap::draw(Painter& painter, const ColorTransform& transform) {
         state.modelview.tx = std::round(state.modelview.tx);
         state.modelview.ty = std::round(state.modelview.ty);
     }
-    if (!_texture || _uploadedFrom != &source || _uploadedVersion != source.version() ||
-        _uploadedWidth != uploadW || _uploadedHeight != uploadH) {
-        if (uploadW == source.width() && uploadH == source.height()) {
+    const bool unscaled = uploadW == source.width() && uploadH == source.height();
+    const bool sameImage = _texture && _uploadedFrom == &source && _uploadedWidth == uploadW &&
+                           _uploadedHeight == uploadH;
+    if (sameImage && _uploadedVersion != source.version() && unscaled &&
+        _texture->base()->update(source, source.changedSince(_uploadedVersion))) {
+        // Drawn into since: only what the drawing touched went up again.
+        _uploadedVersion = source.version();
+        ++_uploads;
+    } else if (!sameImage || _uploadedVersion != source.version()) {
+        if (unscaled) {
             _texture = Texture::fromBitmapData(source);
         } else {
             BitmapData scaled(uploadW, uploadH, true, 0);

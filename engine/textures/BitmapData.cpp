@@ -40,6 +40,11 @@ int roundToInt(float v) {
     return static_cast<float>(whole) == v ? whole : static_cast<int>(std::lround(v));
 }
 
+Rectangle areaOf(const Span& s) {
+    return {static_cast<float>(s.x0), static_cast<float>(s.y0), static_cast<float>(s.x1 - s.x0),
+            static_cast<float>(s.y1 - s.y0)};
+}
+
 Span pixelSpan(const Rectangle& r) {
     return {roundToInt(r.x), roundToInt(r.y), roundToInt(r.x + r.width),
             roundToInt(r.y + r.height)};
@@ -175,6 +180,31 @@ uint64_t BitmapData::nextVersion() {
     return ++last;
 }
 
+void BitmapData::touch() {
+    _version = nextVersion();
+    _changedFrom = 0;
+}
+
+void BitmapData::touch(const Rectangle& area) {
+    if (_changedFrom == 0 || _changedSeen) {
+        _changedFrom = _version;
+        _changed = area;
+        _changedSeen = false;
+    } else if (!area.isEmpty()) {
+        _changed = _changed.isEmpty() ? area : _changed.united(area);
+    }
+    _version = nextVersion();
+}
+
+Rectangle BitmapData::changedSince(uint64_t version) const {
+    if (version == _version) return {};
+    if (_changedFrom != 0 && version == _changedFrom) {
+        _changedSeen = true;
+        return _changed;
+    }
+    return {0, 0, static_cast<float>(_width), static_cast<float>(_height)};
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
     : _width(std::max(width, 0)),
       _height(std::max(height, 0)),
@@ -283,7 +313,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     _pixels[static_cast<size_t>(y) * _width + x] = _transparent ? argb : argb | kOpaque;
-    touch();
+    touch(Rectangle{static_cast<float>(x), static_cast<float>(y), 1, 1});
 }
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
@@ -292,7 +322,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     uint32_t value = _transparent ? argb : argb | kOpaque;
     for (int y = s.y0; y < s.y1; ++y)
         std::fill_n(&_pixels[static_cast<size_t>(y) * _width + s.x0], s.x1 - s.x0, value);
-    touch();
+    touch(areaOf(s));
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
@@ -330,7 +360,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             d[i] = (a == 255 ? p : blendOver(p, d[i])) | destOpaque;
         }
     }
-    touch();
+    touch(areaOf(dst));
 }
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, Point destPoint,
@@ -361,7 +391,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
             d = (d & ~(0xFFu << dstShift)) | (value << dstShift);
         }
     }
-    touch();
+    touch(areaOf(dst));
 }
 
 void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect, bool smoothing,
@@ -424,7 +454,7 @@ void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect,
             if (!_transparent) d |= kOpaque;
         }
     }
-    touch();
+    touch(areaOf(dst));
 }
 
 }  // namespace eng

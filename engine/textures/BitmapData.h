@@ -47,7 +47,13 @@ class BitmapData {
     // New on every change and unique in the process, so an uploaded copy knows when it is stale
     // even after another image was assigned into this one.
     uint64_t version() const { return _version; }
-    void touch() { _version = nextVersion(); }
+    // Everything may have changed.
+    void touch();
+    // Only the pixels of `area` changed (the drawing calls say so themselves).
+    void touch(const Rectangle& area);
+    // The pixels that changed since `version` of this image: none when it is the current one, the
+    // whole image when that is not known. A drawn copy that keeps up sends only the rest again.
+    Rectangle changedSince(uint64_t version) const;
 
   private:
     int _width = 0;
@@ -56,6 +62,11 @@ class BitmapData {
     std::vector<uint32_t> _pixels;
     static uint64_t nextVersion();
     uint64_t _version = nextVersion();
+    // The pixels differ from those of version _changedFrom (0: none known) only inside _changed;
+    // once a copy has asked, the next change starts a new area from the version it took.
+    uint64_t _changedFrom = 0;
+    Rectangle _changed;
+    mutable bool _changedSeen = false;
 };
 
 }  // namespace eng

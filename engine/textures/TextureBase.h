@@ -43,6 +43,9 @@ class TextureBase {
     bool uploaded() const;
     // Textures uploaded so far in this process (frame statistics count them per frame).
     static uint64_t uploadCount();
+    // Sends `area` of `pixels` (an image of this texture's size drawn into since) again, and
+    // nothing else; false when it cannot, and the whole picture must be made anew.
+    bool update(const BitmapData& pixels, const Rectangle& area);
 
   private:
     TextureBase(int width, int height);

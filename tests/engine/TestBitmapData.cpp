@@ -130,3 +130,22 @@ TEST(BitmapData, PngRoundTripKeepsPixels) {
     EXPECT_FALSE(BitmapData::load("/nonexistent/none.png"));
     EXPECT_TRUE(BitmapData().encodePng().empty());
 }
+
+// What changed since a version: the drawn areas while nobody looked, a new area once somebody
+// did, everything for a version it cannot account for.
+TEST(BitmapData, ChangedSinceAVersion) {
+    BitmapData image(20, 10, true, 0);
+    const eng::Rectangle whole{0, 0, 20, 10};
+    const uint64_t fresh = image.version();
+    EXPECT_TRUE(image.changedSince(fresh).isEmpty());
+    image.fillRect({2, 2, 3, 3}, 0xFFFFFFFF);
+    image.setPixel32(9, 1, 0xFF000000);
+    const uint64_t drawn = image.version();
+    EXPECT_EQ(image.changedSince(fresh), (eng::Rectangle{2, 1, 8, 4}));
+    image.copyPixels(BitmapData(4, 4, true, 0xFF00FF00), {0, 0, 4, 4}, {18, 8}, true);
+    EXPECT_EQ(image.changedSince(drawn), (eng::Rectangle{18, 8, 2, 2}));
+    EXPECT_EQ(image.changedSince(fresh), whole) << "the area started anew at the version asked";
+    image.touch();
+    EXPECT_EQ(image.changedSince(drawn), whole);
+    EXPECT_TRUE(image.changedSince(image.version()).isEmpty());
+}

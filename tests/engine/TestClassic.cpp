@@ -256,6 +256,15 @@ TEST(ClassicRender, BitmapTintedTowardWhiteAndUploadedOnlyWhenChanged) {
     data->setPixel32(0, 0, 0xFF00FF00);
     frame();
     EXPECT_EQ(bitmap->uploads(), 3);
+    // Drawn into: only the drawn pixels go up again, each in its place.
+    data->setPixel32(5, 2, 0xFF00FF00);
+    data->fillRect({1, 6, 2, 1}, 0xFF00FF00);
+    shot = frame();
+    EXPECT_EQ(bitmap->uploads(), 4);
+    for (auto [x, y] : {std::pair{4, 4}, {9, 6}, {5, 10}, {6, 10}})
+        EXPECT_GE((rgb(x, y) >> 8) & 0xFF, 250u) << x << "," << y;
+    for (auto [x, y] : {std::pair{8, 6}, {10, 6}, {7, 10}, {5, 9}})
+        EXPECT_GE(rgb(x, y) & 0xFF, 250u) << x << "," << y;
 }
 
 TEST(ClassicTextField, KoreanTextLaysOutAndWrapsInItsWidth) {

@@ -189,7 +189,6 @@ void DrawTest::onTouch(eng::Event& e) {
         stamp(px, py);
     else
         stroke(px, py, x, y);
-    _canvas->touch();
 }
 
 eng::BitmapData DrawTest::getCanvas() const {
