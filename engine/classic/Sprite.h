@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/classic/DisplayObject.h"
+#include "engine/scene/ChildList.h"
 
 namespace eng::classic {
 
@@ -25,8 +26,10 @@ class Sprite : public DisplayObject {
     DisplayObject* getChildAt(int index) const;
     DisplayObject* getChildByName(const std::string& name) const;
     int getChildIndex(const DisplayObject* child) const;
-    int numChildren() const { return static_cast<int>(_children.size()); }
-    const std::vector<std::unique_ptr<DisplayObject>>& children() const { return _children; }
+    int numChildren() const { return _children.size(); }
+    const std::vector<std::unique_ptr<DisplayObject>>& children() const {
+        return _children.items();
+    }
 
     Rectangle localBounds() const override;
     DisplayObject* hitTest(Point local) override;
@@ -35,7 +38,7 @@ class Sprite : public DisplayObject {
     void draw(Painter& painter, const ColorTransform& transform) override;
 
   private:
-    std::vector<std::unique_ptr<DisplayObject>> _children;
+    ChildList<DisplayObject, Sprite> _children{*this};
 };
 
 }  // namespace eng::classic

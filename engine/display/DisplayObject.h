@@ -15,6 +15,8 @@ namespace eng {
 class Sprite;
 class Stage;
 class Painter;
+template <class Node, class Container>
+class ChildList;
 
 class DisplayObject : public EventDispatcher {
   public:
@@ -77,6 +79,7 @@ class DisplayObject : public EventDispatcher {
   private:
     friend class Sprite;
     friend class Stage;
+    friend class ChildList<DisplayObject, Sprite>;
     Sprite* _parent = nullptr;
     bool _isStage = false;  // the stage's own transform is never applied
 };

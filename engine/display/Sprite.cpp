@@ -4,7 +4,6 @@
 
 #include "engine/display/Stage.h"
 #include "engine/render/Painter.h"
-#include "engine/scene/TreeChanges.h"
 
 namespace eng {
 
@@ -26,18 +25,11 @@ void broadcast(DisplayObject* obj, EventType type) {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() {
-    for (auto& c : _children) c->_parent = nullptr;
-    TreeChanges::note();
-}
+Sprite::~Sprite() = default;
 
 DisplayObject* Sprite::addChildAt(std::unique_ptr<DisplayObject> child, int index) {
     if (!child) return nullptr;
-    DisplayObject* raw = child.get();
-    index = std::clamp(index, 0, numChildren());
-    raw->_parent = this;
-    _children.insert(_children.begin() + index, std::move(child));
-    TreeChanges::note();
+    DisplayObject* raw = _children.insert(std::move(child), index);
     if (stage()) broadcast(raw, Event::ADDED_TO_STAGE);
     return raw;
 }
@@ -48,8 +40,8 @@ std::unique_ptr<DisplayObject> Sprite::removeChild(DisplayObject* child) {
 }
 
 std::unique_ptr<DisplayObject> Sprite::removeChildAt(int index) {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    DisplayObject* raw = _children[index].get();
+    DisplayObject* raw = _children.at(index);
+    if (!raw) return nullptr;
     if (stage()) {
         std::weak_ptr<void> self = lifeToken();
         broadcast(raw, Event::REMOVED_FROM_STAGE);
@@ -57,11 +49,7 @@ std::unique_ptr<DisplayObject> Sprite::removeChildAt(int index) {
         index = getChildIndex(raw);  // a handler may have moved or removed it
         if (index < 0) return nullptr;
     }
-    std::unique_ptr<DisplayObject> out = std::move(_children[index]);
-    _children.erase(_children.begin() + index);
-    out->_parent = nullptr;
-    TreeChanges::note();
-    return out;
+    return _children.take(index);
 }
 
 void Sprite::removeChildren() {
@@ -72,34 +60,23 @@ void Sprite::removeChildren() {
 }
 
 void Sprite::setChildIndex(DisplayObject* child, int index) {
-    int old = getChildIndex(child);
-    if (old < 0) return;
-    std::unique_ptr<DisplayObject> owned = std::move(_children[old]);
-    _children.erase(_children.begin() + old);
-    index = std::clamp(index, 0, numChildren());
-    _children.insert(_children.begin() + index, std::move(owned));
-    TreeChanges::note();
+    _children.move(getChildIndex(child), index);
 }
 
 int Sprite::getChildIndex(const DisplayObject* child) const {
-    for (size_t i = 0; i < _children.size(); ++i)
-        if (_children[i].get() == child) return static_cast<int>(i);
-    return -1;
+    return _children.indexOf(child);
 }
 
 DisplayObject* Sprite::getChildAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    return _children[index].get();
+    return _children.at(index);
 }
 
 DisplayObject* Sprite::getChildByName(const std::string& childName) const {
-    for (const auto& c : _children)
-        if (c->name == childName) return c.get();
-    return nullptr;
+    return _children.named(childName);
 }
 
 DisplayObject* Sprite::findByName(const std::string& objName) const {
-    for (const auto& c : _children) {
+    for (const auto& c : children()) {
         if (c->name == objName) return c.get();
         if (auto* s = dynamic_cast<const Sprite*>(c.get()))
             if (DisplayObject* found = s->findByName(objName)) return found;
@@ -116,7 +93,7 @@ bool Sprite::contains(const DisplayObject* obj) const {
 Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
     Rectangle bounds;
     bool any = false;
-    for (const auto& c : _children) {
+    for (const auto& c : children()) {
         Rectangle b = c->getBounds(targetSpace);
         bounds = any ? bounds.united(b) : b;
         any = true;
@@ -133,21 +110,15 @@ Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
 DisplayObject* Sprite::hitTest(Point local) {
     if (!visible || !touchable) return nullptr;
     if (clipRect && !clipRect->contains(local)) return nullptr;
-    for (int i = numChildren() - 1; i >= 0; --i) {
-        DisplayObject* child = _children[i].get();
-        if (!child->visible || !child->touchable) continue;
-        Matrix toParent = child->transformationMatrix();
-        // Scaled to nothing, it covers no point (its inverse would map every point to its origin).
-        if (toParent.determinant() == 0) continue;
-        Point childLocal = toParent.inverted().transform(local);
-        if (DisplayObject* hit = child->hitTest(childLocal)) return hit;
-    }
-    return nullptr;
+    return _children.hitTopDown(local, [](DisplayObject& child, Point childLocal) {
+        return child.visible && child.touchable ? child.hitTest(childLocal) : nullptr;
+    });
 }
 
 void Sprite::render(Painter& painter) {
     if (clipRect) painter.pushClip(*clipRect);
-    for (size_t i = 0; i < _children.size(); ++i) painter.drawObject(*_children[i]);
+    // By index: a child drawn may not change the list, but an index survives if it does.
+    for (int i = 0; i < numChildren(); ++i) painter.drawObject(*_children.at(i));
     if (clipRect) painter.popClip();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/scene/ChildList.h"
 
 namespace eng {
 
@@ -32,7 +33,7 @@ class Sprite : public DisplayObject {
     DisplayObject* getChildByName(const std::string& name) const;
     // First object with this name anywhere below, depth first.
     DisplayObject* findByName(const std::string& name) const;
-    int numChildren() const { return static_cast<int>(_children.size()); }
+    int numChildren() const { return _children.size(); }
     bool contains(const DisplayObject* obj) const;
 
     // Clip rectangle in own space: clips drawing and hit tests of the children.
@@ -43,10 +44,12 @@ class Sprite : public DisplayObject {
     void render(Painter& painter) override;
 
     // Children are kept alive while a handler runs; removal is safe at any time.
-    const std::vector<std::unique_ptr<DisplayObject>>& children() const { return _children; }
+    const std::vector<std::unique_ptr<DisplayObject>>& children() const {
+        return _children.items();
+    }
 
   private:
-    std::vector<std::unique_ptr<DisplayObject>> _children;
+    ChildList<DisplayObject, Sprite> _children{*this};
 };
 
 }  // namespace eng
