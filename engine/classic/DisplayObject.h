@@ -12,15 +12,17 @@
 
 namespace eng {
 class Painter;
-}
+template <class Node, class Container>
+class ChildList;
+}  // namespace eng
 
 namespace eng::classic {
 
 class Sprite;
 class ColorTransformTween;
 
-// Node of the classic layer: window pixels, no rotation. Events ("mouseDown", "mouseUp", "click",
-// "rollOver", "rollOut") bubble from the target to its parents.
+// Node of the classic layer: window pixels, no rotation. Events ("mouseDown", "mouseMove",
+// "mouseUp", "click", "rollOver", "rollOut") bubble from the target to its parents.
 class DisplayObject : public EventDispatcher {
   public:
     DisplayObject();
@@ -81,6 +83,7 @@ class DisplayObject : public EventDispatcher {
 
   private:
     friend class Sprite;
+    friend class eng::ChildList<DisplayObject, Sprite>;
     Sprite* _parent = nullptr;
     std::unique_ptr<ColorTransformTween> _colorTween;
 };

@@ -14,6 +14,9 @@ class MouseEvent : public Event {
     static inline const EventType MOUSE_UP{"mouseUp"};
     static inline const EventType ROLL_OVER{"rollOver"};
     static inline const EventType ROLL_OUT{"rollOut"};
+    // A pressing finger's moves go to what it pressed, wherever the finger is; a hovering
+    // pointer's to what is under it.
+    static inline const EventType MOUSE_MOVE{"mouseMove"};
 
     MouseEvent(EventType type, DisplayObject* origin, int touchId, float stageX, float stageY)
         : Event(type), _origin(origin), _touchId(touchId), _stageX(stageX), _stageY(stageY) {}

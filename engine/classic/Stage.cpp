@@ -91,7 +91,10 @@ void Stage::processTouch(int touchId, eng::TouchPhase phase, float windowPixelX,
     }
 
     bool finished = phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Cancelled;
-    if (phase == eng::TouchPhase::Began) {
+    if (phase == eng::TouchPhase::Moved) {
+        DisplayObject* mover = pointer.pressed ? pointer.down.get() : hitRef.get();
+        dispatchUp(MouseEvent::MOUSE_MOVE, mover, touchId, px, py);
+    } else if (phase == eng::TouchPhase::Began) {
         pointer.pressed = true;
         pointer.down = hitRef;
         dispatchUp(MouseEvent::MOUSE_DOWN, hitRef.get(), touchId, px, py);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 
 #include "engine/classic/Bitmap.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int COLUMNS = 3;
 constexpr float CELL = 140, GAP = 15, HEADER = 90, FOOTER = 110;
+// A finger that moves further than this sideways drags the page instead of tapping.
+constexpr float DRAG_SLOP = 12;
 
 bool korean() {
     return Runtime::shared().defaultLocale().rfind("ko", 0) == 0;
@@ -209,6 +212,41 @@ void PhotoPicker::build() {
 
     _box = app->classicStage().root().addChild(std::move(box));
     _boxLife = _box->lifeToken();
+    followDrags();
+}
+
+void PhotoPicker::followDrags() {
+    using classic::MouseEvent;
+    _dragFinger = -1;
+    _dragged = false;
+    _box->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
+        const auto& m = static_cast<MouseEvent&>(e);
+        if (_dragFinger >= 0 && _dragFinger != m.touchId()) return;
+        _dragFinger = m.touchId();
+        _dragFrom = m.stageX();
+        _dragged = false;
+    });
+    _box->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) {
+        const auto& m = static_cast<MouseEvent&>(e);
+        if (m.touchId() != _dragFinger || !_grid) return;
+        const float dx = m.stageX() - _dragFrom;
+        if (std::fabs(dx) > DRAG_SLOP * unit()) _dragged = true;
+        // The page follows the finger sideways, but not past the first or last page.
+        const bool room = dx > 0 ? _page > 0 : _page < pageCount() - 1;
+        _grid->x = _dragged && room ? dx : 0;
+    });
+    _box->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) {
+        const auto& m = static_cast<MouseEvent&>(e);
+        if (m.touchId() != _dragFinger) return;
+        _dragFinger = -1;
+        if (!_grid) return;
+        const float dx = m.stageX() - _dragFrom;
+        _grid->x = 0;
+        // A fifth of the window across turns the page; a shorter drag springs back.
+        App* app = App::current();
+        const float turn = (app ? static_cast<float>(app->framebufferWidth()) : 480) / 5;
+        if (_dragged && std::fabs(dx) >= turn) showPage(_page + (dx < 0 ? 1 : -1));
+    });
 }
 
 void PhotoPicker::showPage(int page) {
@@ -257,7 +295,9 @@ void PhotoPicker::showPage(int page) {
                                              cell - 12 * u, static_cast<int>(14 * u), 0xFFFFFF));
         caption->setPosition(6 * u, cell - 17 * u - caption->textHeight() / 2);
         const fs::path file = _files[static_cast<size_t>(i)];
-        tile->addEventListener(classic::MouseEvent::CLICK, [this, file](Event&) { choose(file); });
+        tile->addEventListener(classic::MouseEvent::CLICK, [this, file](Event&) {
+            if (!_dragged) choose(file);
+        });
         _grid->addChild(std::move(tile));
     }
     for (const char* name : {"photoPrev", "photoNext"})

@@ -52,6 +52,8 @@ class PhotoPicker {
 
   private:
     void build();
+    // Pages turn by a sideways drag too; a drag is no tap on the thumbnail it began on.
+    void followDrags();
     void close();
     void listFiles();
     int perPage() const;
@@ -63,6 +65,9 @@ class PhotoPicker {
     Chosen _chosen;
     int _page = 0;
     bool _sceneInputBefore = true;
+    int _dragFinger = -1;
+    float _dragFrom = 0;
+    bool _dragged = false;
 };
 
 }  // namespace eng

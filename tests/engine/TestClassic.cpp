@@ -169,6 +169,28 @@ TEST(ClassicStage, FrameListenersInTreeOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
 }
 
+// A pressing finger's moves go to what it pressed, wherever it is; a hovering one's to what is
+// under it, if anything.
+TEST(ClassicStage, MovesGoToWhatWasPressedWhereverTheFingerIs) {
+    Stage stage;
+    auto* left = stage.root().addChild(box(100, 100));
+    auto* right = stage.root().addChild(box(100, 100));
+    right->x = 200;
+    std::vector<std::string> got;
+    for (auto [o, tag] : {std::pair<DisplayObject*, std::string>{left, "left"}, {right, "right"}})
+        o->addEventListener(MouseEvent::MOUSE_MOVE, [&got, tag](eng::Event& e) {
+            got.push_back(tag + "@" +
+                          std::to_string(static_cast<int>(static_cast<MouseEvent&>(e).stageX())));
+        });
+    stage.processTouch(1, TouchPhase::Moved, 250, 50, 0);
+    stage.processTouch(1, TouchPhase::Began, 50, 50, 0);
+    stage.processTouch(1, TouchPhase::Moved, 250, 50, 0);
+    stage.processTouch(1, TouchPhase::Moved, 500, 50, 0);
+    stage.processTouch(1, TouchPhase::Ended, 500, 50, 0);
+    stage.processTouch(1, TouchPhase::Moved, 150, 50, 0);
+    EXPECT_EQ(got, (std::vector<std::string>{"right@250", "left@250", "left@500"}));
+}
+
 TEST(ClassicColorTransform, TintTowardWhiteOnTheMainJuggler) {
     auto target = box(10, 10);
     bool done = false;

@@ -511,6 +511,35 @@ TEST_F(EndingEnglish, PhotoPickerPutsAPhotoBehindTheDishAndRejectsBadFiles) {
     auto* tall = static_cast<eng::Image*>(h.find("customBg"));
     EXPECT_FLOAT_EQ(tall->texture()->width(), 480);
     EXPECT_FLOAT_EQ(tall->rotation, 0);
+    // Enough photos for a second page: a sideways drag turns it, a short one springs back, and a
+    // drag that began on a thumbnail is no tap on it.
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(eng::BitmapData(8, 8, false, 0xFF00FF00)
+                        .savePng((pictures / ("more" + std::to_string(i) + ".png")).string()));
+    h.tapOn("loadBgBtn");
+    ASSERT_TRUE(picker.isOpen());
+    ASSERT_EQ(picker.pageCount(), 2);
+    auto drag = [&](float fromX, float toX) {
+        const float y = 160;
+        h.app().processTouch(1, eng::TouchPhase::Began, fromX, y);
+        h.frames(1);
+        for (int step = 1; step <= 4; ++step) {
+            h.app().processTouch(1, eng::TouchPhase::Moved, fromX + (toX - fromX) * step / 4, y);
+            h.frames(1);
+        }
+        h.app().processTouch(1, eng::TouchPhase::Ended, toX, y);
+        h.frames(1);
+    };
+    const struct {
+        float fromX, toX;
+        int page;
+    } drags[] = {{85, 55, 0}, {400, 150, 1}, {400, 150, 1}, {100, 300, 0}};
+    for (const auto& d : drags) {
+        drag(d.fromX, d.toX);
+        EXPECT_TRUE(picker.isOpen()) << "a drag from " << d.fromX << " picks nothing";
+        EXPECT_EQ(picker.page(), d.page) << "after a drag from " << d.fromX << " to " << d.toX;
+    }
+    picker.cancel();
     // Replay removes the photo.
     h.tapOn("replayBtn");
     h.wait(0.1);
