@@ -292,15 +292,24 @@ std::vector<uint8_t> BitmapData::encodePng() const {
 }
 
 std::vector<uint8_t> BitmapData::premultipliedRgba() const {
-    std::vector<uint8_t> rgba(_pixels.size() * 4);
-    for (size_t i = 0; i < _pixels.size(); ++i) {
-        const uint32_t p = _pixels[i];
-        const uint32_t a = _transparent ? p >> 24 : 255;
-        auto pre = [a](uint32_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-        rgba[i * 4 + 0] = pre((p >> 16) & 0xFF);
-        rgba[i * 4 + 1] = pre((p >> 8) & 0xFF);
-        rgba[i * 4 + 2] = pre(p & 0xFF);
-        rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+    return premultipliedRgba({0, 0, static_cast<float>(_width), static_cast<float>(_height)});
+}
+
+std::vector<uint8_t> BitmapData::premultipliedRgba(const Rectangle& area) const {
+    const Span s = clampSpan(pixelSpan(area), _width, _height);
+    if (s.empty()) return {};
+    std::vector<uint8_t> rgba(static_cast<size_t>(s.x1 - s.x0) * (s.y1 - s.y0) * 4);
+    uint8_t* out = rgba.data();
+    for (int y = s.y0; y < s.y1; ++y) {
+        for (int x = s.x0; x < s.x1; ++x, out += 4) {
+            const uint32_t p = _pixels[static_cast<size_t>(y) * _width + x];
+            const uint32_t a = _transparent ? p >> 24 : 255;
+            auto pre = [a](uint32_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+            out[0] = pre((p >> 16) & 0xFF);
+            out[1] = pre((p >> 8) & 0xFF);
+            out[2] = pre(p & 0xFF);
+            out[3] = static_cast<uint8_t>(a);
+        }
     }
     return rgba;
 }

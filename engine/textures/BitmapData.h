@@ -31,6 +31,8 @@ class BitmapData {
     const std::vector<uint32_t>& pixels() const { return _pixels; }
     // RGBA bytes with the colour multiplied by alpha (rounded), as textures upload them.
     std::vector<uint8_t> premultipliedRgba() const;
+    // The same of the whole pixels of `area` (clipped to the image), row by row.
+    std::vector<uint8_t> premultipliedRgba(const Rectangle& area) const;
     std::vector<uint32_t>& pixels() { return _pixels; }
 
     uint32_t getPixel32(int x, int y) const;  // 0 outside

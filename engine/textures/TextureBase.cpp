@@ -13,15 +13,6 @@ bool isPowerOfTwo(int v) {
 }
 
 uint64_t gUploads = 0;  // GL calls are made on the UI thread only
-
-void premultiply(uint32_t argb, bool transparent, uint8_t* rgba) {
-    uint32_t a = transparent ? argb >> 24 : 255;
-    auto pre = [a](uint32_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-    rgba[0] = pre((argb >> 16) & 0xFF);
-    rgba[1] = pre((argb >> 8) & 0xFF);
-    rgba[2] = pre(argb & 0xFF);
-    rgba[3] = static_cast<uint8_t>(a);
-}
 }  // namespace
 
 TextureBase::TextureBase(const BitmapData& pixels, bool mipmaps)
@@ -140,6 +131,7 @@ unsigned TextureBase::glTexture() {
 bool TextureBase::update(const BitmapData& pixels, const Rectangle& area) {
     if (_renderTarget || _mipmaps || pixels.width() != _width || pixels.height() != _height)
         return false;
+    // Whole pixels covering the area, as premultipliedRgba takes them.
     const int x0 = std::clamp(static_cast<int>(std::floor(area.x)), 0, _width);
     const int y0 = std::clamp(static_cast<int>(std::floor(area.y)), 0, _height);
     const int x1 = std::clamp(static_cast<int>(std::ceil(area.right())), 0, _width);
@@ -147,20 +139,21 @@ bool TextureBase::update(const BitmapData& pixels, const Rectangle& area) {
     if (x1 <= x0 || y1 <= y0) return true;
     const bool onGpu = uploaded();
     if (!onGpu && _rgba.empty()) return false;
-    const int w = x1 - x0;
-    std::vector<uint8_t> rows(onGpu ? static_cast<size_t>(w) * (y1 - y0) * 4 : 0);
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* out = onGpu ? &rows[static_cast<size_t>(y - y0) * w * 4]
-                             : &_rgba[(static_cast<size_t>(y) * _width + x0) * 4];
-        const uint32_t* in = &pixels.pixels()[static_cast<size_t>(y) * _width + x0];
-        for (int i = 0; i < w; ++i) premultiply(in[i], pixels.transparent(), out + i * 4);
+    const int w = x1 - x0, h = y1 - y0;
+    const std::vector<uint8_t> rows =
+        pixels.premultipliedRgba({static_cast<float>(x0), static_cast<float>(y0),
+                                  static_cast<float>(w), static_cast<float>(h)});
+    if (!onGpu) {
+        // Not sent yet: the copy that will be sent takes the new pixels.
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&rows[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4,
+                        &_rgba[(static_cast<size_t>(y0 + y) * _width + x0) * 4]);
+        return true;
     }
-    if (!onGpu) return true;
     const auto& f = gl::fn();
     f.BindTexture(gl::TEXTURE_2D, _texture);
     f.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    f.TexSubImage2D(gl::TEXTURE_2D, 0, x0, y0, w, y1 - y0, gl::RGBA, gl::UNSIGNED_BYTE,
-                    rows.data());
+    f.TexSubImage2D(gl::TEXTURE_2D, 0, x0, y0, w, h, gl::RGBA, gl::UNSIGNED_BYTE, rows.data());
     ++gUploads;
     return true;
 }
