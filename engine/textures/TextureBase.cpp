@@ -138,7 +138,8 @@ bool TextureBase::update(const BitmapData& pixels, const Rectangle& area) {
     const int y1 = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, _height);
     if (x1 <= x0 || y1 <= y0) return true;
     const bool onGpu = uploaded();
-    if (!onGpu && _rgba.empty()) return false;
+    // Half sent (or without a copy of its own): only a new picture is sure to be right.
+    if (!onGpu && (_rgba.empty() || _rowsUp > 0)) return false;
     const int w = x1 - x0, h = y1 - y0;
     const std::vector<uint8_t> rows =
         pixels.premultipliedRgba({static_cast<float>(x0), static_cast<float>(y0),
