@@ -115,7 +115,15 @@ void Main::startServer() {
     options.content = lumosrv::Server::defaultContent(AssetEmbeds_1x::dataDir());
     options.db = rt.privateStorage() / "lumo-server.db";
     try {
-        _server = std::make_unique<lumosrv::Server>(options);
+        try {
+            _server = std::make_unique<lumosrv::Server>(options);
+        } catch (const std::exception& e) {
+            // The maker's server keeps its records apart from the game's storage: a private
+            // folder that cannot hold them must not fail the version check.
+            std::printf("[Main] server records kept in memory: %s\n", e.what());
+            options.db = ":memory:";
+            _server = std::make_unique<lumosrv::Server>(options);
+        }
         _server->start();
         ConnectMgr::baseUrl() = _server->baseUrl();
     } catch (const std::exception& e) {

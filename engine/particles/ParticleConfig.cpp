@@ -140,6 +140,9 @@ ParticleConfig ParticleConfig::parse(const std::string& xml, const std::string& 
           dst = static_cast<float>(c.blendFuncDestination);
     r.value("blendFuncSource", src);
     r.value("blendFuncDestination", dst);
+    // GL blend factors are small enums; as with maxParticles, checked before the cast.
+    if (!(src >= 0 && src <= 0xFFFF && dst >= 0 && dst <= 0xFFFF))
+        r.fail("fields blendFuncSource and blendFuncDestination must be GL blend factors");
     c.blendFuncSource = static_cast<int>(src);
     c.blendFuncDestination = static_cast<int>(dst);
     c.blendMode = blendModeOf(c.blendFuncSource, c.blendFuncDestination);

@@ -168,6 +168,10 @@ App::App(const AppOptions& options) : _options(options) {
     _statsShown = _options.stats;
 
     Http::shared().setLockstep(!_options.record.empty() || !_options.replay.empty());
+    if (!_options.replay.empty()) {
+        _replay = std::make_unique<InputReplay>(InputReplay::load(_options.replay));
+        if (auto clock = _replay->clock()) Runtime::shared().setStartEpochMilliseconds(*clock);
+    }
     if (!_options.record.empty()) {
         _recorder = std::make_unique<InputRecorder>();
         if (!_recorder->open(_options.record, _options.seed.value_or(0), _options.replayArgs()))
@@ -292,8 +296,6 @@ void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
     if (_delegate) _delegate->start(*this);
     // Parsed after start, so commands the game registers there are known.
     if (!_options.script.empty()) _script = std::make_unique<Script>(Script::load(_options.script));
-    if (!_options.replay.empty())
-        _replay = std::make_unique<InputReplay>(InputReplay::load(_options.replay));
     if (_options.monkey) {
         _monkey = std::make_unique<Monkey>(*_options.monkey, _options.events);
         gMonkeySeed = *_options.monkey;
@@ -323,8 +325,9 @@ bool App::runFrame() {
     Trace::setTime(_time);
     if (_watchdog) _watchdog->beat(_frames);
     if (_replay) {
+        // Input given after the recorded run's last frame still comes, as it did there.
+        _replay->update(*this, _frames, *_scriptHost);
         if (_replay->finished(_frames)) return false;
-        _replay->update(*this, _frames);
     }
     if (_script && _script->update(*_scriptHost) == Script::State::Finished) return false;
     if (_monkey) {

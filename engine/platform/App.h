@@ -98,6 +98,8 @@ class App {
     // The statistics overlay over the window (--stats, or the game's own setting).
     void setStatsShown(bool shown);
     bool statsShown() const { return _statsShown; }
+    // The --record of this run, or nullptr; input that bypasses the touch path reports to it.
+    InputRecorder* recorder() { return _recorder.get(); }
     // The --monkey driving this run, or nullptr.
     const Monkey* monkey() const { return _monkey.get(); }
 

@@ -133,9 +133,9 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
                                             "'");
         } else if (a == "--autoplay") {
             o.autoplay = value();
-            if (o.autoplay != "jajangmyeon" && o.autoplay != "tangsuyuk")
-                throw std::invalid_argument("--autoplay must be jajangmyeon or tangsuyuk, got '" +
-                                            o.autoplay + "'");
+            if (o.autoplay != "jajangmyeon" && o.autoplay != "tangsuyuk" && o.autoplay != "both")
+                throw std::invalid_argument(
+                    "--autoplay must be jajangmyeon, tangsuyuk or both, got '" + o.autoplay + "'");
         } else if (a == "--repeat") {
             const std::string& v = value();
             char* end = nullptr;
@@ -202,13 +202,15 @@ std::string AppOptions::helpText(const std::string& program, const AppIdentity& 
         << "  --stats            show the frame statistics (logic and render ms, draw calls,\n"
         << "                     quads, texture binds, batch breaks) over the window\n"
         << "  --trace-frames     add a \"frame\" entry with those figures to the trace per frame\n"
+        << "                     (its milliseconds are wall clock, the same in no two runs)\n"
         << "  --draw-every-frame draw headless frames too, so their cost can be measured\n"
         << "  --finish-frames    wait for the GPU (glFinish) after each drawn frame, timed\n"
         << "  --ads MODE         test ads of the ad SDK: fill (ready in 0.5 s), nofill (never),\n"
         << "                     slow (ready in 8 s); default fill, nofill when headless\n"
         << "  --offerwall MODE   the same for the offerwall's full-screen ads\n"
-        << "  --autoplay DISH    the game plays itself: jajangmyeon or tangsuyuk from the title\n"
-        << "                     through every station to the ending and its replay, by touch\n"
+        << "  --autoplay DISH    the game plays itself: jajangmyeon, tangsuyuk or both in turn,\n"
+        << "                     from the title through every station to the ending and its\n"
+        << "                     replay, by touch\n"
         << "  --repeat N         dishes the autoplay cooks in a row (default 1)\n"
         << "  --record FILE      write every input event with its frame, and the run's seed and\n"
         << "                     options, for --replay\n"

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "engine/platform/App.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/runner/Trace.h"
 
@@ -18,6 +21,14 @@
 namespace eng {
 
 namespace fs = std::filesystem;
+
+namespace {
+long long wallMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
 
 namespace {
 
@@ -56,11 +67,18 @@ void Runtime::configure(const AppOptions& options) {
     _locale = options.locale.empty() ? localeFromEnvironment() : options.locale;
     _platform = options.platform;
     _headless = options.headless;
+    _startMs = wallMilliseconds();
     _server = options.server;
     _storage = options.storage.empty() ? defaultStorage(options.identity.dataFolder)
                                        : fs::path(options.storage);
     _storageGiven = !options.storage.empty();
     _quit = false;
+}
+
+long long Runtime::epochMilliseconds() const {
+    if (!_headless) return wallMilliseconds();
+    const App* app = App::current();
+    return _startMs + std::llround((app ? app->time() : 0.0) * 1000.0);
 }
 
 std::string Runtime::versionNumber() {

@@ -28,6 +28,12 @@ class Runtime {
     // "android" or "ios".
     const std::string& platform() const { return _platform; }
     bool headless() const { return _headless; }
+    // Milliseconds since 1970 by the wall clock; headless, the run's start by the wall clock
+    // plus its virtual time, so that a replay, which starts where its recording started, names
+    // its files as the recorded run did.
+    long long epochMilliseconds() const;
+    long long startEpochMilliseconds() const { return _startMs; }
+    void setStartEpochMilliseconds(long long ms) { _startMs = ms; }
 
     // Folders, created on first use.
     std::filesystem::path privateStorage() const;
@@ -85,6 +91,7 @@ class Runtime {
     std::string _locale;
     std::string _platform = "android";
     bool _headless = false;
+    long long _startMs = 0;
     std::string _server;
     std::filesystem::path _storage;
     bool _storageGiven = false;

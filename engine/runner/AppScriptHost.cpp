@@ -6,6 +6,7 @@
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
+#include "engine/runner/InputRecorder.h"
 #include "engine/runner/SceneQuery.h"
 
 namespace eng {
@@ -40,6 +41,10 @@ nlohmann::json AppScriptHost::find(const std::string& name) {
 nlohmann::json AppScriptHost::dump() {
     return {{"scene", SceneQuery::tree(_app.stage())},
             {"classic", SceneQuery::tree(_app.classicStage().root())}};
+}
+
+void AppScriptHost::observed(const std::string& command) {
+    if (InputRecorder* recorder = _app.recorder()) recorder->script(_app.frameCount(), command);
 }
 
 void AppScriptHost::quit() {

@@ -19,6 +19,7 @@ class AppScriptHost : public ScriptHost {
     nlohmann::json find(const std::string& name) override;
     nlohmann::json dump() override;
     void quit() override;
+    void observed(const std::string& command) override;
 
   private:
     App& _app;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Runtime.h"
 #include "engine/runner/InputReplay.h"
 
 namespace eng {
@@ -10,7 +11,9 @@ bool InputRecorder::open(const std::string& path, uint64_t seed,
                          const std::vector<std::string>& args) {
     _file.open(path, std::ios::trunc);
     if (!_file) return false;
-    write(nlohmann::json{{"seed", seed}, {"args", args}}.dump());
+    write(nlohmann::json{
+        {"seed", seed}, {"args", args}, {"clock", Runtime::shared().startEpochMilliseconds()}}
+              .dump());
     return true;
 }
 
@@ -41,6 +44,18 @@ void InputRecorder::active(uint64_t frame, bool active) {
 
 void InputRecorder::cancel(uint64_t frame) {
     write(nlohmann::json{{"f", frame}, {"e", "cancel"}}.dump());
+}
+
+void InputRecorder::alert(uint64_t frame, int button) {
+    write(nlohmann::json{{"f", frame}, {"e", "alert"}, {"button", button}}.dump());
+}
+
+void InputRecorder::photo(uint64_t frame, const std::string& file) {
+    write(nlohmann::json{{"f", frame}, {"e", "photo"}, {"file", file}}.dump());
+}
+
+void InputRecorder::script(uint64_t frame, const std::string& command) {
+    write(nlohmann::json{{"f", frame}, {"e", "script"}, {"command", command}}.dump());
 }
 
 void InputRecorder::end(uint64_t frame) {

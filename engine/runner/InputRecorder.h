@@ -10,7 +10,8 @@
 namespace eng {
 
 // Writes every input event that reaches the app, stamped with its frame, one JSON line each,
-// after a first line with the run's seed and options; InputReplay plays the file back. Each line
+// after a first line with the run's seed, options and wall clock at its start; InputReplay plays
+// the file back. Each line
 // is flushed, so a run that crashes still leaves its events.
 class InputRecorder {
   public:
@@ -23,6 +24,12 @@ class InputRecorder {
     void back(uint64_t frame);
     void active(uint64_t frame, bool active);
     void cancel(uint64_t frame);
+    // Answers the player gives outside the touch path: a native alert's button, a picked photo.
+    void alert(uint64_t frame, int button);
+    void photo(uint64_t frame, const std::string& file);
+    // A script command that only looks (a screenshot, a find), done again on replay so that
+    // the trace holds what it showed.
+    void script(uint64_t frame, const std::string& command);
     // The frame at whose start the run stopped.
     void end(uint64_t frame);
 

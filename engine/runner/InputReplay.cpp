@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/App.h"
+#include "engine/runner/Script.h"
+#include "engine/services/NativeAlert.h"
+#include "engine/services/PhotoPicker.h"
 
 namespace eng {
 
@@ -52,6 +55,7 @@ InputReplay InputReplay::load(const std::string& path) {
             if (lineNo == 1) {
                 replay._seed = line.at("seed").get<uint64_t>();
                 replay._args = line.at("args").get<std::vector<std::string>>();
+                if (line.contains("clock")) replay._clock = line.at("clock").get<long long>();
                 continue;
             }
             Event e;
@@ -67,6 +71,12 @@ InputReplay InputReplay::load(const std::string& path) {
                 auto phase = phaseFromName(line.at("phase").get<std::string>());
                 if (!phase) fail("unknown touch phase");
                 e.phase = *phase;
+            } else if (e.kind == "alert") {
+                e.button = line.at("button").get<int>();
+            } else if (e.kind == "photo") {
+                e.text = line.at("file").get<std::string>();
+            } else if (e.kind == "script") {
+                e.text = line.at("command").get<std::string>();
             } else if (e.kind != "hover" && e.kind != "back" && e.kind != "activate" &&
                        e.kind != "deactivate" && e.kind != "cancel") {
                 fail("unknown event '" + e.kind + "'");
@@ -91,7 +101,7 @@ uint64_t InputReplay::endFrame() const {
     return _events.empty() ? 0 : _events.back().frame + kTailFrames;
 }
 
-void InputReplay::update(App& app, uint64_t frame) {
+void InputReplay::update(App& app, uint64_t frame, ScriptHost& host) {
     while (_next < _events.size() && _events[_next].frame <= frame) {
         const Event& e = _events[_next++];
         if (e.kind == "touch")
@@ -104,6 +114,12 @@ void InputReplay::update(App& app, uint64_t frame) {
             app.setActive(e.kind == "activate");
         else if (e.kind == "cancel")
             app.cancelTouches();
+        else if (e.kind == "alert")
+            NativeAlert::answer(e.button);
+        else if (e.kind == "photo")
+            PhotoPicker::shared().choose(e.text);
+        else if (e.kind == "script")
+            Script::parse(e.text).update(host);
     }
 }
 

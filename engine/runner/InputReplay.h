@@ -10,6 +10,7 @@
 namespace eng {
 
 class App;
+class ScriptHost;
 
 // A recording made by InputRecorder, played into the app frame by frame through the same calls
 // that real input takes.
@@ -17,11 +18,13 @@ class InputReplay {
   public:
     struct Event {
         uint64_t frame = 0;
-        std::string kind;  // touch, hover, back, activate, deactivate, cancel
+        std::string kind;  // touch, hover, back, activate, deactivate, cancel, alert, photo, script
         int touchId = 0;
         TouchPhase phase = TouchPhase::Began;
         float x = 0;
         float y = 0;
+        int button = 0;    // alert
+        std::string text;  // photo: the file; script: the command
     };
 
     // Throws std::runtime_error naming the file and line when it cannot be read.
@@ -29,13 +32,16 @@ class InputReplay {
 
     uint64_t seed() const { return _seed; }
     const std::vector<std::string>& args() const { return _args; }
+    // The recorded run's wall clock at its start (Runtime::startEpochMilliseconds), if written.
+    std::optional<long long> clock() const { return _clock; }
     const std::vector<Event>& events() const { return _events; }
     // The frame at whose start the recorded run stopped; without one (a crash), 10 s past the
     // last event.
     uint64_t endFrame() const;
 
-    // Plays the events of `frame` (and any earlier ones not yet played).
-    void update(App& app, uint64_t frame);
+    // Plays the events of `frame` (and any earlier ones not yet played); script commands run
+    // on `host`.
+    void update(App& app, uint64_t frame, ScriptHost& host);
     bool finished(uint64_t frame) const { return frame >= endFrame(); }
 
     static const char* phaseName(TouchPhase phase);
@@ -44,6 +50,7 @@ class InputReplay {
   private:
     uint64_t _seed = 0;
     std::vector<std::string> _args;
+    std::optional<long long> _clock;
     std::vector<Event> _events;
     std::optional<uint64_t> _end;
     size_t _next = 0;

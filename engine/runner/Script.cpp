@@ -38,6 +38,12 @@ void writeText(const std::string& path, const std::string& text) {
     if (!out || !(out << text << '\n')) throw std::runtime_error("cannot write " + path);
 }
 
+// Commands that only look at the run: a recording keeps them, and its replay looks again.
+bool observes(const std::string& name) {
+    return name == "screenshot" || name == "expectPixel" || name == "find" || name == "names" ||
+           name == "dump";
+}
+
 // Touch id of tap and drag: the mouse's.
 constexpr int kPointerId = 0;
 
@@ -285,6 +291,11 @@ Script::State Script::update(ScriptHost& host) {
             break;
         }
         const Command& command = _commands[_next++];
+        if (observes(command.name)) {
+            std::string written = command.name;
+            for (const std::string& arg : command.args) written += " " + arg;
+            host.observed(written);
+        }
         ScriptCall call(*this, host, command.args, command.line);
         _yield = false;
         try {

@@ -24,6 +24,8 @@ class ScriptHost {
     virtual nlohmann::json find(const std::string& name) = 0;
     virtual nlohmann::json dump() = 0;
     virtual void quit() = 0;
+    // A command that only looks (screenshot, find, ...) is about to run, as written.
+    virtual void observed(const std::string& /*command*/) {}
 };
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
+#include "engine/runner/InputRecorder.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/ScriptCall.h"
 #include "engine/runner/Trace.h"
@@ -59,6 +61,8 @@ bool NativeAlert::answer(int button) {
     if (!open || button < 0 || static_cast<size_t>(button) >= open->buttons) return false;
     Answer run = std::move(open->answer);
     open.reset();
+    if (App* app = App::current(); app && app->recorder())
+        app->recorder()->alert(app->frameCount(), button);
     Trace::emit("alertAnswer", {{"button", button}});
     if (run) run(button);
     return true;

@@ -1,6 +1,5 @@
 #include "engine/services/PhotoAlbum.h"
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -11,9 +10,7 @@ namespace eng {
 
 void PhotoAlbum::save(const std::vector<uint8_t>& pngBytes, const Report& report) {
     namespace fs = std::filesystem;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const long long ms = Runtime::shared().epochMilliseconds();
     const fs::path folder = Runtime::shared().picturesFolder();
     fs::path file;
     for (long long n = ms;; ++n) {

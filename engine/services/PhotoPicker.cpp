@@ -14,6 +14,7 @@
 #include "engine/classic/TextField.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
+#include "engine/runner/InputRecorder.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/ScriptCall.h"
 #include "engine/runner/Trace.h"
@@ -335,6 +336,9 @@ void PhotoPicker::close() {
 
 void PhotoPicker::registerScriptCommand() {
     Script::registerCommand("pickPhoto", "s", [](ScriptCall& c) {
+        // A tile's click is a touch, recorded as one; a choice made here is recorded itself.
+        if (App* app = App::current(); app && app->recorder() && shared().isOpen())
+            app->recorder()->photo(app->frameCount(), c.text(0));
         if (!shared().choose(c.text(0))) c.fail("no photo picker is open");
     });
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace eng {
 
@@ -217,6 +218,39 @@ std::optional<BitmapData> BitmapData::load(const std::string& path) {
 
 namespace {
 constexpr uint32_t kMaxDecodedSide = 16384;
+
+uint32_t big16(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) << 8 | uint32_t(bytes[at + 1]);
+}
+
+uint32_t big32(const std::vector<uint8_t>& bytes, size_t at) {
+    return big16(bytes, at) << 16 | big16(bytes, at + 2);
+}
+
+// The size a JPEG's frame header claims, from its first start-of-frame segment; nullopt when
+// the segments end before one (the decoder then fails on its own).
+std::optional<std::pair<uint32_t, uint32_t>> jpegSize(const std::vector<uint8_t>& bytes) {
+    size_t at = 2;  // past the start-of-image marker
+    while (at + 1 < bytes.size()) {
+        if (bytes[at] != 0xFF) return std::nullopt;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA || at + 2 > bytes.size()) return std::nullopt;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 7 > bytes.size()) return std::nullopt;
+            return std::pair{big16(bytes, at + 5), big16(bytes, at + 3)};
+        }
+        at += big16(bytes, at);
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes) {
@@ -234,16 +268,14 @@ std::optional<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes) 
         SDL_Log("BitmapData: image bytes are neither PNG nor JPEG");
         return std::nullopt;
     }
-    if (png && bytes.size() >= 24) {
-        auto big32 = [&](size_t at) {
-            return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                   uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
-        };
-        if (big32(16) > kMaxDecodedSide || big32(20) > kMaxDecodedSide) {
-            SDL_RWclose(rw);
-            SDL_Log("BitmapData: PNG claims %ux%u pixels", big32(16), big32(20));
-            return std::nullopt;
-        }
+    std::optional<std::pair<uint32_t, uint32_t>> claimed;
+    if (png && bytes.size() >= 24) claimed = std::pair{big32(bytes, 16), big32(bytes, 20)};
+    if (jpg) claimed = jpegSize(bytes);
+    if (claimed && (claimed->first > kMaxDecodedSide || claimed->second > kMaxDecodedSide)) {
+        SDL_RWclose(rw);
+        SDL_Log("BitmapData: %s claims %ux%u pixels", png ? "PNG" : "JPEG", claimed->first,
+                claimed->second);
+        return std::nullopt;
     }
     SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);

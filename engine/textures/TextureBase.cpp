@@ -13,19 +13,27 @@ bool isPowerOfTwo(int v) {
 }
 
 uint64_t gUploads = 0;  // GL calls are made on the UI thread only
+int gLive = 0;
+int gGlTextures = 0;
 }  // namespace
 
 TextureBase::TextureBase(const BitmapData& pixels, bool mipmaps)
     : _width(pixels.width()),
       _height(pixels.height()),
       _mipmaps(mipmaps),
-      _rgba(pixels.premultipliedRgba()) {}
+      _rgba(pixels.premultipliedRgba()) {
+    ++gLive;
+}
 
 TextureBase::TextureBase(int width, int height, PixelSource source, bool mipmaps)
-    : _width(width), _height(height), _mipmaps(mipmaps), _source(std::move(source)) {}
+    : _width(width), _height(height), _mipmaps(mipmaps), _source(std::move(source)) {
+    ++gLive;
+}
 
 TextureBase::TextureBase(int width, int height)
-    : _width(width), _height(height), _renderTarget(true) {}
+    : _width(width), _height(height), _renderTarget(true) {
+    ++gLive;
+}
 
 std::shared_ptr<TextureBase> TextureBase::renderTarget(int width, int height) {
     return std::shared_ptr<TextureBase>(new TextureBase(width, height));
@@ -33,6 +41,7 @@ std::shared_ptr<TextureBase> TextureBase::renderTarget(int width, int height) {
 
 TextureBase::~TextureBase() {
     release();
+    --gLive;
 }
 
 void TextureBase::release() {
@@ -40,6 +49,7 @@ void TextureBase::release() {
         if (_framebuffer) gl::fn().DeleteFramebuffers(1, &_framebuffer);
         if (_texture) gl::fn().DeleteTextures(1, &_texture);
     }
+    if (_texture) --gGlTextures;
     _texture = _framebuffer = 0;
     _generation = 0;
 }
@@ -48,16 +58,26 @@ uint64_t TextureBase::uploadCount() {
     return gUploads;
 }
 
+int TextureBase::liveCount() {
+    return gLive;
+}
+
+int TextureBase::glTextureCount() {
+    return gGlTextures;
+}
+
 bool TextureBase::uploaded() const {
     return _texture && gl::contextAlive(_generation) && _rowsUp == _height;
 }
 
 const uint8_t* TextureBase::begin(bool whole) {
+    if (_texture) --gGlTextures;
     _texture = _framebuffer = 0;  // names of an older context are not ours to delete
     _rowsUp = 0;
     const auto& f = gl::fn();
     _generation = gl::contextGeneration();
     f.GenTextures(1, &_texture);
+    if (_texture) ++gGlTextures;
     f.BindTexture(gl::TEXTURE_2D, _texture);
     f.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     const size_t size = static_cast<size_t>(_width) * _height * 4;

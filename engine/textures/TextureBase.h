@@ -46,6 +46,9 @@ class TextureBase {
     // Sends `area` of `pixels` (an image of this texture's size drawn into since) again, and
     // nothing else; false when it cannot, and the whole picture must be made anew.
     bool update(const BitmapData& pixels, const Rectangle& area);
+    // Textures alive now, and how many of them hold a GL texture (a soak watches both).
+    static int liveCount();
+    static int glTextureCount();
 
   private:
     TextureBase(int width, int height);

@@ -6,8 +6,10 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppOptions.h"
+#include "engine/platform/ResidentMemory.h"
 #include "engine/runner/Trace.h"
 #include "engine/services/NativeAlert.h"
+#include "engine/textures/TextureBase.h"
 #include "game/Game.h"
 #include "game/Main.h"
 #include "game/bot/DishPlayer.h"
@@ -44,8 +46,10 @@ int AutoPlay::dishKind(const std::string& name) {
 }
 
 void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
-    const int kind = dishKind(options.autoplay);
-    if (kind < 0) throw std::runtime_error("no dish named " + options.autoplay);
+    // "both" takes the two dishes in turn, jajangmyeon first.
+    const bool both = options.autoplay == "both";
+    const int first = both ? 0 : dishKind(options.autoplay);
+    if (first < 0) throw std::runtime_error("no dish named " + options.autoplay);
     // The players read what happened from the recorded trace.
     eng::Trace::startRecording();
     GameDriver driver(app, main);
@@ -53,9 +57,17 @@ void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
     AutoPlay bot(driver);
     try {
         for (int i = 0; i < options.repeat; ++i) {
+            const int kind = both ? i % 2 : first;
             bot.playDish(kind);
-            std::cout << "autoplay: " << options.autoplay << " " << (i + 1) << " of "
-                      << options.repeat << " done at " << driver.time() << " s" << std::endl;
+            std::cout << "autoplay: " << (kind == 0 ? "jajangmyeon" : "tangsuyuk") << " " << (i + 1)
+                      << " of " << options.repeat << " done at " << driver.time() << " s"
+                      << std::endl;
+            // What a soak watches for growth, once a dish.
+            eng::Trace::emit("autoplayDish", {{"dish", kind},
+                                              {"number", i + 1},
+                                              {"residentBytes", eng::ResidentMemory::bytes()},
+                                              {"textures", eng::TextureBase::liveCount()},
+                                              {"glTextures", eng::TextureBase::glTextureCount()}});
             driver.clearTrace();
         }
     } catch (const GameDriver::Ended&) {

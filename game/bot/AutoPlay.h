@@ -20,7 +20,8 @@ class AutoPlay {
   public:
     explicit AutoPlay(GameDriver& driver);
 
-    // `--autoplay DISH [--repeat N]`: plays N dishes in a row on the running app. Throws
+    // `--autoplay DISH [--repeat N]`: plays N dishes in a row on the running app (DISH "both":
+    // the two in turn), with a trace entry "autoplayDish" after each. Throws
     // std::runtime_error naming the scene when a station stalls; a closed window just ends it.
     static void run(eng::App& app, Main& main, const eng::AppOptions& options);
     // "jajangmyeon" 0, "tangsuyuk" 1, else -1.

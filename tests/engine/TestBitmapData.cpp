@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/textures/BitmapData.h"
 
 using eng::BitmapData;
 using eng::Channel;
 
 namespace {
+
+// A baseline JPEG's start-of-frame marker.
+constexpr std::array<uint8_t, 2> kSof0 = {0xFF, 0xC0};
 
 struct BlendCase {
     uint32_t src, dst, expected;
@@ -148,4 +159,36 @@ TEST(BitmapData, ChangedSinceAVersion) {
     image.touch();
     EXPECT_EQ(image.changedSince(drawn), whole);
     EXPECT_TRUE(image.changedSince(image.version()).isEmpty());
+}
+
+TEST(BitmapData, JpegDecodesOnlyWithinTheSizeCapsItsHeaderClaims) {
+    const char* source = std::getenv("LUMO_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/fuzz/corpus/Image/small.jpg",
+                     std::ios::binary);
+    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(jpeg.empty());
+    auto decoded = BitmapData::decode(jpeg);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 12);
+    EXPECT_EQ(decoded->height(), 8);
+    EXPECT_GT((decoded->getPixel32(1, 4) >> 16) & 0xFF, 200u);  // red left half
+    EXPECT_GT(decoded->getPixel32(10, 4) & 0xFF, 200u);         // blue right half
+
+    // The frame header (height, then width) rewritten; a tall but thin claim would otherwise
+    // decode, its missing rows filled in, and a wide square one would take gigabytes.
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), kSof0.begin(), kSof0.end());
+    ASSERT_NE(frame, jpeg.end());
+    struct Case {
+        uint16_t width, height;
+    };
+    for (const Case c : {Case{12, 0x7000}, Case{0x7000, 8}, Case{0xFFFF, 0xFFFF}}) {
+        std::vector<uint8_t> forged = jpeg;
+        const size_t at = static_cast<size_t>(frame - jpeg.begin()) + 5;
+        forged[at] = c.height >> 8;
+        forged[at + 1] = c.height & 0xFF;
+        forged[at + 2] = c.width >> 8;
+        forged[at + 3] = c.width & 0xFF;
+        EXPECT_FALSE(BitmapData::decode(forged)) << c.width << "x" << c.height;
+    }
 }

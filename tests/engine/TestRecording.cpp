@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/platform/Runtime.h"
 #include "engine/runner/FrameWatchdog.h"
 #include "engine/runner/InputRecorder.h"
 #include "engine/runner/InputReplay.h"
@@ -36,13 +37,17 @@ TEST(Recording, EventsComeBackWithTheirFramesAndExactCoordinates) {
         rec.active(6, false);
         rec.active(9, true);
         rec.cancel(9);
+        rec.alert(10, 1);
+        rec.photo(10, "/tmp/photo.png");
+        rec.script(11, "find chef");
         rec.end(12);
     }
     InputReplay replay = InputReplay::load(file.string());
     EXPECT_EQ(replay.seed(), 99u);
     EXPECT_EQ(replay.args(), (std::vector<std::string>{"--headless", "--seed", "99"}));
     const auto& e = replay.events();
-    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(replay.clock(), eng::Runtime::shared().startEpochMilliseconds());
+    ASSERT_EQ(e.size(), 10u);
     EXPECT_EQ(e[0].frame, 3u);
     EXPECT_EQ(e[0].phase, TouchPhase::Began);
     EXPECT_EQ(e[0].x, 0.1f);
@@ -55,6 +60,11 @@ TEST(Recording, EventsComeBackWithTheirFramesAndExactCoordinates) {
     EXPECT_EQ(e[4].kind, "deactivate");
     EXPECT_EQ(e[5].kind, "activate");
     EXPECT_EQ(e[6].kind, "cancel");
+    EXPECT_EQ(e[7].kind, "alert");
+    EXPECT_EQ(e[7].button, 1);
+    EXPECT_EQ(e[8].text, "/tmp/photo.png");
+    EXPECT_EQ(e[9].kind, "script");
+    EXPECT_EQ(e[9].text, "find chef");
     EXPECT_EQ(replay.endFrame(), 12u);
     EXPECT_FALSE(replay.finished(11));
     EXPECT_TRUE(replay.finished(12));

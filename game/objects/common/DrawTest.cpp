@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <pugixml.hpp>
+
 #include "engine/classic/Bitmap.h"
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
@@ -58,12 +60,26 @@ DrawTest::DrawTest() {
     }
 
     _imageBitmap = Assets::getBitmap("StickerSheetImage");
-    if (auto xml = Assets::getXml("StickerSheetXml")) {
-        for (const auto& sub : xml->document_element().children("SubTexture"))
-            _imageDic[sub.attribute("name").as_string()] = {
-                sub.attribute("x").as_float(), sub.attribute("y").as_float(),
-                sub.attribute("width").as_float(), sub.attribute("height").as_float()};
+    if (auto xml = Assets::getXml("StickerSheetXml"))
+        _imageDic = parseSheet(*xml, _imageBitmap ? _imageBitmap->width() : 0,
+                               _imageBitmap ? _imageBitmap->height() : 0);
+}
+
+std::map<std::string, eng::Rectangle> DrawTest::parseSheet(const pugi::xml_document& xml,
+                                                           int sheetWidth, int sheetHeight) {
+    std::map<std::string, eng::Rectangle> regions;
+    for (const auto& sub : xml.document_element().children("SubTexture")) {
+        const eng::Rectangle r{sub.attribute("x").as_float(), sub.attribute("y").as_float(),
+                               sub.attribute("width").as_float(),
+                               sub.attribute("height").as_float()};
+        // A brush is cut to the region's size: a region must fit the sheet, or a stamp would
+        // read outside it or ask for a huge bitmap. Written this way round, NaN fails too.
+        const bool fits = r.x >= 0 && r.y >= 0 && r.width >= 1 && r.height >= 1 &&
+                          r.x + r.width <= static_cast<float>(sheetWidth) &&
+                          r.y + r.height <= static_cast<float>(sheetHeight);
+        if (fits) regions[sub.attribute("name").as_string()] = r;
     }
+    return regions;
 }
 
 DrawTest::~DrawTest() {

@@ -18,6 +18,10 @@ class Bitmap;
 }
 }  // namespace eng
 
+namespace pugi {
+class xml_document;
+}  // namespace pugi
+
 namespace lumo {
 
 // The painting canvas of the ending screen. Strokes live in a bitmap of the screen's own pixels
@@ -49,6 +53,11 @@ class DrawTest : public eng::Sprite {
     const eng::BitmapData& canvasData() const { return *_canvas; }
     const eng::BitmapData& brush() const { return _shapeData; }
     bool canvasShown() const;
+
+    // The regions of a sticker sheet description that lie whole inside a sheet of the given
+    // size; the others (negative, empty, too large or not numbers) are left out.
+    static std::map<std::string, eng::Rectangle> parseSheet(const pugi::xml_document& xml,
+                                                            int sheetWidth, int sheetHeight);
 
     // One stamp of the current tool with its centre at a device pixel.
     void stamp(int x, int y);

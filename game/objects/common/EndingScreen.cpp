@@ -1,6 +1,5 @@
 #include "game/objects/common/EndingScreen.h"
 
-#include <chrono>
 #include <cmath>
 #include <iostream>
 
@@ -54,12 +53,6 @@ std::unique_ptr<eng::Button> button(const std::string& name, const std::string& 
     b->name = name;
     b->setPosition(x, y);
     return b;
-}
-
-long long nowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace
@@ -296,9 +289,12 @@ void EndingScreen::replay() {
     if (RATE_PROBABILITY > eng::Random::shared().next()) ratePrompt();
 }
 
+bool EndingScreen::rated() {
+    return eng::Runtime::shared().fileExists(SCORE_FILE);
+}
+
 void EndingScreen::ratePrompt() {
-    auto& runtime = eng::Runtime::shared();
-    if (runtime.fileExists(SCORE_FILE)) return;
+    if (rated()) return;
     auto yes = [] {
         eng::Runtime::shared().writeFile(SCORE_FILE, {0x00, 0x01, '1'});
         ConnectMgr::getInstance().linkMarket();
@@ -342,7 +338,7 @@ std::string EndingScreen::saveFile(const std::vector<uint8_t>& bytes) {
     auto& runtime = eng::Runtime::shared();
     // A second save within the same millisecond takes the next free name, never overwriting.
     std::filesystem::path file;
-    for (long long ms = nowMilliseconds();; ++ms) {
+    for (long long ms = runtime.epochMilliseconds();; ++ms) {
         file = runtime.devicePath(SAVE_FOLDER + std::to_string(ms) + ".png");
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) break;

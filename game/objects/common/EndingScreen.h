@@ -34,6 +34,8 @@ class EndingScreen : public eng::Sprite {
     static constexpr double RATE_PROBABILITY = 0.2;
     // Where pictures are saved, on the phone's shared storage.
     static constexpr const char* SAVE_FOLDER = "/sdcard/VERIROZIR/";
+    // Whether the player has rated: the marker exists, whatever it holds.
+    static bool rated();
 
     EndingScreen(InGame& game, LumoObj* lumo, JajangObj* jajang, TangsooObj* tangsoo);
     ~EndingScreen() override;

@@ -1,0 +1,36 @@
+cmake_policy(SET CMP0054 NEW)
+# The soak's short form (scripts/soak.sh runs the long one): both dishes in turn, a sample of
+# memory and textures after each.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(
+  COMMAND ${EXE} --headless --seed 11 --locale en-US --autoplay both --repeat 2
+          --trace ${OUT}/soak.jsonl --storage ${OUT}/storage
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "soak failed (${rc}):\n${out}\n${err}")
+endif()
+file(STRINGS ${OUT}/soak.jsonl samples REGEX "\"kind\":\"autoplayDish\"")
+list(LENGTH samples n)
+if(NOT n EQUAL 2)
+  message(FATAL_ERROR "soak: ${n} samples for 2 dishes")
+endif()
+set(number 0)
+foreach(sample IN LISTS samples)
+  math(EXPR number "${number} + 1")
+  math(EXPR kind "(${number} - 1) % 2")
+  string(JSON got GET "${sample}" dish)
+  string(JSON rss GET "${sample}" residentBytes)
+  string(JSON textures GET "${sample}" textures)
+  string(JSON gl GET "${sample}" glTextures)
+  # The ending's picture is drawn, so some textures live on the GPU even headless.
+  if(NOT got EQUAL kind OR rss LESS 10000000 OR textures LESS 5 OR gl LESS 1)
+    message(FATAL_ERROR "soak: dish ${number} sample ${sample}")
+  endif()
+endforeach()
+file(STRINGS ${OUT}/soak.jsonl scenes REGEX "\"kind\":\"scene\"")
+foreach(last 10 16)
+  if(NOT scenes MATCHES "\"scene\":${last}")
+    message(FATAL_ERROR "soak: no scene ${last}: both dishes must reach their ending")
+  endif()
+endforeach()
