@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The soak: the game plays DISHES dishes in a row headless, jajangmyeon and tangsuyuk in turn
-# (--autoplay both), every frame drawn, and samples its resident memory and live textures after
-# each dish. Prints the table and the growth after the first two dishes (when every screen of both
-# dishes has been built once); ends non-zero when memory grew by 5 MB or more, or the textures of
-# a dish kind grew at all.
+# (--autoplay both), and samples its resident memory and live textures after each dish. Headless
+# frames are drawn only for the ending's pictures unless DRAW=1 draws every frame (on a software
+# renderer that is some fifteen times slower). Prints the table and the growth after the first two
+# dishes (when every screen of both dishes has been built once); ends non-zero when memory grew by
+# 5 MB or more, or the textures of a dish kind grew at all.
 #   scripts/soak.sh DISHES
 # Environment: LUMO_EXE (default: a build without sanitizers in build-soak/, made here, since the
-# sanitizers' own bookkeeping grows), SEED (default 11), OUT (default build-soak/run).
+# sanitizers' own bookkeeping grows), SEED (default 11), OUT (default build-soak/run), DRAW.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dishes="${1:?usage: soak.sh DISHES}"
@@ -27,7 +28,9 @@ fi
 rm -rf "$out" && mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 start=$(date +%s)
-if ! "$exe" --headless --draw-every-frame --seed "$seed" --locale en-US --autoplay both \
+draw=()
+[ "${DRAW:-0}" = 1 ] && draw=(--draw-every-frame)
+if ! "$exe" --headless "${draw[@]}" --seed "$seed" --locale en-US --autoplay both \
      --repeat "$dishes" --trace "$out/trace.jsonl" --storage "$out/storage" >"$out/log" 2>&1; then
   echo "soak: the run failed after $(grep -c '"kind":"autoplayDish"' "$out/trace.jsonl") dishes:"
   tail -n 5 "$out/log"
