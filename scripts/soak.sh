@@ -53,17 +53,18 @@ grep '"kind":"autoplayDish"' "$out/trace.jsonl" |
       lo = hi = rss[3]
       for (i = 3; i <= n; ++i) { if (rss[i] < lo) lo = rss[i]; if (rss[i] > hi) hi = rss[i] }
       growth = rss[n] - rss[2]
-      # Each dish against the same kind after its first time (dish 1 or 2).
+      # Each dish against the first of its kind cooked after both had been once (dish 3 or 2):
+      # what the first jajangmyeon left to build, the first tangsuyuk built.
       texGrowth = glGrowth = 0
       for (i = 3; i <= n; ++i) {
-        b = (i % 2 == 1) ? 1 : 2
+        b = (i % 2 == 1) ? 3 : 2
         if (tex[i] - tex[b] > texGrowth) texGrowth = tex[i] - tex[b]
         if (gl[i] - gl[b] > glGrowth) glGrowth = gl[i] - gl[b]
       }
       printf "soak: RSS %.1f MB after dish 2, %.1f MB after dish %d: growth %+.1f MB " \
              "(range %.1f to %.1f MB over dishes 3 to %d)\n", rss[2], rss[n], n, growth, lo, hi, n
       printf "soak: textures grew by at most %d, GL textures by at most %d (same kind, after " \
-             "its first dish)\n", texGrowth, glGrowth
+             "both were cooked once)\n", texGrowth, glGrowth
       if (growth >= 5 || texGrowth > 0 || glGrowth > 0) { print "soak: FAILED"; exit 1 }
       print "soak: flat"
     }'
