@@ -66,9 +66,9 @@ constexpr const char* kRecordHeader = "lumo-identity 1";
 
 // Windowed runs stamp each step with the wall clock since launch too, so the start-up can be
 // measured; headless traces stay the same from run to run.
-void startupStep(nlohmann::json fields) {
+void startupStep(eng::TraceValue fields) {
     const eng::App* app = eng::App::current();
-    if (app && !app->options().headless) fields["wall"] = eng::LaunchClock::seconds();
+    if (app && !app->options().headless) fields.set("wall", eng::LaunchClock::seconds());
     eng::Trace::emit("startup", fields);
 }
 

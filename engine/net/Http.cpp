@@ -100,11 +100,11 @@ uint64_t Http::post(const std::string& url, const Fields& fields, Done done, Fai
     request->done = std::move(done);
     request->fail = std::move(fail);
     request->easy = curl_easy_init();
-    nlohmann::json traced = nlohmann::json::object();
+    TraceValue traced = TraceValue::object();
     for (const auto& [key, value] : fields) {
         if (!request->form.empty()) request->form += '&';
         request->form += escape(request->easy, key) + "=" + escape(request->easy, value);
-        traced[key] = value;
+        traced.set(key, value);
     }
     Trace::emit("http", {{"method", "POST"}, {"url", url}, {"fields", traced}});
     return start(std::move(request));

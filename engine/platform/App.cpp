@@ -429,19 +429,19 @@ void App::drawStats() {
 
 void App::traceFrame() const {
     const FrameStats& s = _lastStats;
-    nlohmann::json breaks = nlohmann::json::object();
+    TraceValue breaks = TraceValue::object();
     for (std::size_t i = 0; i < kBatchBreakKinds; ++i)
         if (s.ended[i] && static_cast<BatchBreak>(i) != BatchBreak::End)
-            breaks[batchBreakName(static_cast<BatchBreak>(i))] = s.ended[i];
-    nlohmann::json fields = {{"frame", _frames}, {"logicMs", s.logicMs}, {"drawn", s.drawn}};
+            breaks.set(batchBreakName(static_cast<BatchBreak>(i)), s.ended[i]);
+    TraceValue fields = {{"frame", _frames}, {"logicMs", s.logicMs}, {"drawn", s.drawn}};
     if (s.drawn) {
-        fields["renderMs"] = s.renderMs;
-        fields["drawCalls"] = s.drawCalls;
-        fields["quads"] = s.quads;
-        fields["textureBinds"] = s.textureBinds;
-        fields["textureUploads"] = s.textureUploads;
-        fields["breaks"] = breaks;
-        if (_options.finishFrames) fields["gpuWaitMs"] = s.gpuWaitMs;
+        fields.set("renderMs", s.renderMs);
+        fields.set("drawCalls", s.drawCalls);
+        fields.set("quads", s.quads);
+        fields.set("textureBinds", s.textureBinds);
+        fields.set("textureUploads", s.textureUploads);
+        fields.set("breaks", breaks);
+        if (_options.finishFrames) fields.set("gpuWaitMs", s.gpuWaitMs);
     }
     Trace::emit("frame", fields);
 }

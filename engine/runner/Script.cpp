@@ -113,9 +113,9 @@ void registerBuiltins(const AddCommand& add) {
         }
     });
     add("find", "s", [](ScriptCall& c) {
-        nlohmann::json matches = c.host().find(c.text(0));
-        std::cout << matches.dump() << std::endl;
-        Trace::emit("find", {{"name", c.text(0)}, {"matches", matches}});
+        const std::string matches = c.host().find(c.text(0)).dump();
+        std::cout << matches << std::endl;
+        Trace::emit("find", {{"name", c.text(0)}, {"matches", TraceValue::fromJson(matches)}});
     });
     // The names `find` can look for: every named object shown now, on both layers, once each.
     add("names", "", [](ScriptCall& c) {

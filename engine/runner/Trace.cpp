@@ -1,13 +1,53 @@
 #include "engine/runner/Trace.h"
 
 #include <cmath>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
+
+namespace {
+
+nlohmann::json toJson(const TraceValue& v) {
+    using Type = TraceValue::Type;
+    switch (v.type()) {
+        case Type::Null:
+            return nullptr;
+        case Type::Bool:
+            return v.boolean();
+        case Type::Int:
+            return v.integer();
+        case Type::Unsigned:
+            return v.unsignedInteger();
+        case Type::Double:
+            return v.number();
+        case Type::String:
+            return v.text();
+        case Type::Json:
+            return nlohmann::json::parse(v.text(), nullptr, false);
+        case Type::List: {
+            nlohmann::json out = nlohmann::json::array();
+            for (const TraceValue& item : v.items()) out.push_back(toJson(item));
+            return out;
+        }
+        case Type::Object: {
+            nlohmann::json out = nlohmann::json::object();
+            for (std::size_t i = 0; i < v.keys().size(); ++i)
+                out[v.keys()[i]] = toJson(v.items()[i]);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 struct Trace::State {
     std::unique_ptr<std::ofstream> file;
     bool recording = false;
-    std::vector<nlohmann::json> lines;
+    std::vector<std::string> lines;
     double t = 0;
 };
 
@@ -37,7 +77,7 @@ void Trace::stopRecording() {
     state().lines.clear();
 }
 
-const std::vector<nlohmann::json>& Trace::recorded() {
+const std::vector<std::string>& Trace::recorded() {
     return state().lines;
 }
 
@@ -53,21 +93,23 @@ double Trace::time() {
     return state().t;
 }
 
-void Trace::emit(const std::string& kind, const nlohmann::json& fields) {
+void Trace::emit(const std::string& kind, const TraceValue& fields) {
     State& s = state();
     if (!s.file && !s.recording) return;
     // Milliseconds are enough and keep lines stable across float noise.
     nlohmann::json line = {{"t", std::round(s.t * 1000.0) / 1000.0}, {"kind", kind}};
-    if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const nlohmann::json more = toJson(fields);
+    if (more.is_object()) {
+        for (auto it = more.begin(); it != more.end(); ++it) {
             if (it.key() != "t" && it.key() != "kind") line[it.key()] = it.value();
         }
     }
+    std::string text = line.dump();
     if (s.file) {
-        *s.file << line.dump() << '\n';
+        *s.file << text << '\n';
         s.file->flush();
     }
-    if (s.recording) s.lines.push_back(std::move(line));
+    if (s.recording) s.lines.push_back(std::move(text));
 }
 
 }  // namespace eng

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/runner/TraceValue.h"
 
 namespace eng {
 
@@ -17,19 +15,18 @@ class Trace {
     // Opens (truncates) the trace file; false when it cannot be written.
     static bool open(const std::string& path);
     static void close();
-    // Keeps emitted lines in memory as well (tests read them back with recorded()).
+    // Keeps emitted lines in memory as well, as the text written for each (tests read them back).
     static void startRecording();
     static void stopRecording();
-    static const std::vector<nlohmann::json>& recorded();
+    static const std::vector<std::string>& recorded();
 
     static bool enabled();
     // Virtual time of the frame in progress, set by the application loop.
     static void setTime(double t);
     static double time();
 
-    // Writes {"t": time, "kind": kind, ...fields}. Fields must be a JSON object (or null).
-    static void emit(const std::string& kind,
-                     const nlohmann::json& fields = nlohmann::json::object());
+    // Writes {"t": time, "kind": kind, ...fields}. Fields must be an object (or null).
+    static void emit(const std::string& kind, const TraceValue& fields = TraceValue::object());
 
   private:
     struct State;

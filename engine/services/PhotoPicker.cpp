@@ -171,8 +171,8 @@ void PhotoPicker::open(Chosen chosen) {
     if (isOpen()) close();
     _chosen = std::move(chosen);
     listFiles();
-    nlohmann::json names = nlohmann::json::array();
-    for (const auto& f : _files) names.push_back(f.string());
+    TraceValue names = TraceValue::list();
+    for (const auto& f : _files) names.push(f.string());
     Trace::emit("photoPicker", {{"action", "open"},
                                 {"folder", Runtime::shared().picturesFolder().string()},
                                 {"files", names}});

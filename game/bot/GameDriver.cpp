@@ -164,7 +164,12 @@ void GameDriver::screenshotTo(const std::filesystem::path& path) const {
 }
 
 const std::vector<nlohmann::json>& GameDriver::trace() const {
-    return eng::Trace::recorded();
+    // Each recorded line is read once; fewer lines than read means recording started anew.
+    const std::vector<std::string>& lines = eng::Trace::recorded();
+    if (lines.size() < _trace.size()) _trace.clear();
+    for (std::size_t i = _trace.size(); i < lines.size(); ++i)
+        _trace.push_back(nlohmann::json::parse(lines[i]));
+    return _trace;
 }
 
 std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind) const {
@@ -187,6 +192,7 @@ std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind,
 void GameDriver::clearTrace() {
     eng::Trace::stopRecording();
     eng::Trace::startRecording();
+    _trace.clear();
 }
 
 Game* GameDriver::game() const {

@@ -107,6 +107,8 @@ class GameDriver {
     eng::App* _app = nullptr;
     Main* _main = nullptr;
     bool _throwWhenEnded = false;
+    // The recorded trace lines read so far.
+    mutable std::vector<nlohmann::json> _trace;
 };
 
 }  // namespace lumo

@@ -33,8 +33,8 @@ namespace lumo {
 namespace {
 AdMgr* g_instance = nullptr;
 
-void trace(const char* call, nlohmann::json extra = nlohmann::json::object()) {
-    extra["call"] = call;
+void trace(const char* call, eng::TraceValue extra = eng::TraceValue::object()) {
+    extra.set("call", call);
     eng::Trace::emit("ad", extra);
 }
 
@@ -159,13 +159,13 @@ void AdMgr::init(const VersionCheckResult& result, Main* /*main: found as the ru
         }
     }
     trace("init",
-          {{"fullBannerProb", std::isnan(_full_banner_prob) ? nlohmann::json(nullptr)
-                                                            : nlohmann::json(_full_banner_prob)},
+          {{"fullBannerProb", std::isnan(_full_banner_prob) ? eng::TraceValue(nullptr)
+                                                            : eng::TraceValue(_full_banner_prob)},
            {"bannerPos", _banner_pos},
-           {"admob", std::isnan(_admob_full_score) ? nlohmann::json(nullptr)
-                                                   : nlohmann::json(_admob_full_score)},
-           {"tnk", std::isnan(_tnk_full_score) ? nlohmann::json(nullptr)
-                                               : nlohmann::json(_tnk_full_score)},
+           {"admob", std::isnan(_admob_full_score) ? eng::TraceValue(nullptr)
+                                                   : eng::TraceValue(_admob_full_score)},
+           {"tnk", std::isnan(_tnk_full_score) ? eng::TraceValue(nullptr)
+                                               : eng::TraceValue(_tnk_full_score)},
            {"adfree", _adfreeFlag}});
 }
 
@@ -223,10 +223,10 @@ bool AdMgr::tryTnk() {
 
 bool AdMgr::showFullBanner(double prob, bool afterClear) {
     const double asked = prob;
-    auto decided = [&](bool shown, const char* by, nlohmann::json extra = {}) {
-        nlohmann::json t = {
+    auto decided = [&](bool shown, const char* by, const char* first = nullptr) {
+        eng::TraceValue t = {
             {"prob", asked}, {"afterClear", afterClear}, {"shown", shown}, {"by", by}};
-        if (extra.is_object()) t.update(extra);
+        if (first) t.set("first", first);
         trace("showFullBanner", t);
         return shown;
     };
@@ -238,10 +238,10 @@ bool AdMgr::showFullBanner(double prob, bool afterClear) {
         const double r2 = eng::Random::shared().next();
         const bool admobFirst = r2 < _admob_full_score;
         const char* first = admobFirst ? "admob" : "tnk";
-        if (admobFirst ? tryAdmob() : tryTnk()) return decided(true, first, {{"first", first}});
+        if (admobFirst ? tryAdmob() : tryTnk()) return decided(true, first, first);
         if (admobFirst ? tryTnk() : tryAdmob())
-            return decided(true, admobFirst ? "tnk" : "admob", {{"first", first}});
-        return decided(false, "none", {{"first", first}});
+            return decided(true, admobFirst ? "tnk" : "admob", first);
+        return decided(false, "none", first);
     }
     if (Main::PLATFORM == Main::IOS) {
         auto& sdk = eng::AdSdk::shared();

@@ -26,8 +26,8 @@ std::string randomFraction() {
     return std::string(buf, res.ptr);
 }
 
-void trace(const char* step, nlohmann::json extra = nlohmann::json::object()) {
-    extra["step"] = step;
+void trace(const char* step, eng::TraceValue extra = eng::TraceValue::object()) {
+    extra.set("step", step);
     eng::Trace::emit("versionCheck", extra);
 }
 }  // namespace
@@ -151,7 +151,7 @@ void ConnectMgr::connAdZem(const std::string& flag, const std::string& reward_ap
                                      {"reward_type", reward_type},
                                      {"reward_code", reward_code},
                                      {"reward_app", reward_app}}}};
-    eng::Trace::emit("adZemReport", report["info"]);
+    eng::Trace::emit("adZemReport", eng::TraceValue::fromJson(report["info"].dump()));
     send(PATH_ADZEM, report, &ConnectMgr::reportAnswered, &ConnectMgr::reportFailed);
 }
 

@@ -214,8 +214,8 @@ void PopExit::init() {
     _armed = true;
     visible = true;
     SoundMgr::getInstance().playCSound(SoundMgr::C_WARN);
-    nlohmann::json shown = nlohmann::json::array();
-    for (size_t i = 0; i < _vIcon.size() && i < SHOWN_ICONS; ++i) shown.push_back(_vIcon[i]->code);
+    eng::TraceValue shown = eng::TraceValue::list();
+    for (size_t i = 0; i < _vIcon.size() && i < SHOWN_ICONS; ++i) shown.push(_vIcon[i]->code);
     eng::Trace::emit(
         "popup",
         {{"popup", "exit"}, {"lang", Main::LANG}, {"portrait", portrait}, {"icons", shown}});

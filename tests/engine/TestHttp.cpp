@@ -8,6 +8,7 @@
 
 #include "engine/net/Http.h"
 #include "engine/runner/Trace.h"
+#include "support/RecordedTrace.h"
 
 using eng::Http;
 using eng::HttpError;
@@ -81,8 +82,8 @@ TEST_F(HttpTest, PostSendsFormFieldsAndIsTraced) {
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(answer->text(), "{\"a\":\"b & c=d\"}|ko 한");
     EXPECT_EQ(answeredOn, ui);
-    ASSERT_EQ(eng::Trace::recorded().size(), 1u);
-    const auto& line = eng::Trace::recorded()[0];
+    ASSERT_EQ(recordedTrace().size(), 1u);
+    const auto line = recordedTrace()[0];
     EXPECT_EQ(line["kind"], "http");
     EXPECT_EQ(line["method"], "POST");
     EXPECT_EQ(line["url"], url("/echo"));

@@ -12,6 +12,7 @@
 #include "engine/textures/RenderTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "support/RecordedTrace.h"
 
 using namespace eng;
 
@@ -261,8 +262,8 @@ TEST(HeadlessFrames, DrawnEveryFrameWhenAskedAndTracedWithTheirCost) {
         EXPECT_EQ(s.drawn, drawEveryFrame);
         EXPECT_EQ(s.drawCalls, drawEveryFrame ? 1 : 0);
         EXPECT_GE(s.logicMs, 0);
-        ASSERT_EQ(eng::Trace::recorded().size(), 1u);
-        const auto& frame = eng::Trace::recorded()[0];
+        ASSERT_EQ(recordedTrace().size(), 1u);
+        const auto frame = recordedTrace()[0];
         EXPECT_EQ(frame["kind"], "frame");
         EXPECT_EQ(frame.contains("drawCalls"), drawEveryFrame);
         if (drawEveryFrame) {

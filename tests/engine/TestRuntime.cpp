@@ -10,6 +10,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/TouchSlots.h"
 #include "engine/runner/Trace.h"
+#include "support/RecordedTrace.h"
 
 using eng::Runtime;
 namespace fs = std::filesystem;
@@ -65,7 +66,7 @@ TEST(Runtime, OptionsChooseLocaleStorageAndPlatform) {
     ASSERT_TRUE(rt.writeFile(rt.sharedStorage() / "pics" / "a.png", {1, 2, 3}));
     EXPECT_EQ(rt.readFile(dir / "shared" / "pics" / "a.png"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_FALSE(rt.writeFile(dir / "private" / "com.zem.lk.data1" / "under-a-file", {1}));
-    const auto& lines = eng::Trace::recorded();
+    auto lines = recordedTrace();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["kind"], "fileWrite");
     EXPECT_EQ(lines[0]["path"], (dir / "private" / "com.zem.lk.data1").string());
@@ -75,6 +76,7 @@ TEST(Runtime, OptionsChooseLocaleStorageAndPlatform) {
     // Headless: addresses are traced, not opened.
     rt.configure(eng::AppOptions::parse({"--headless", "--storage", dir.string()}));
     rt.openURL("market://details?id=air.com.zem.LumoKitchen");
+    lines = recordedTrace();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3]["kind"], "openURL");
     EXPECT_EQ(lines[3]["url"], "market://details?id=air.com.zem.LumoKitchen");
@@ -105,7 +107,7 @@ TEST(Runtime, OnlyWebAndStoreLinksAreOpened) {
     for (const auto& c : cases) {
         eng::Trace::startRecording();
         EXPECT_EQ(rt.openURL(c.url), c.allowed) << c.url;
-        const auto& lines = eng::Trace::recorded();
+        const auto& lines = recordedTrace();
         ASSERT_EQ(lines.size(), 1u) << c.url;
         EXPECT_EQ(lines[0]["kind"], c.allowed ? "openURL" : "openURLRefused") << c.url;
         eng::Trace::stopRecording();

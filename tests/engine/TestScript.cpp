@@ -5,6 +5,7 @@
 
 #include "engine/runner/Script.h"
 #include "engine/runner/Trace.h"
+#include "support/RecordedTrace.h"
 
 using eng::Script;
 using eng::ScriptError;
@@ -170,9 +171,9 @@ TEST(Script, FindIsTraced) {
     host.runAll(script);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("\"name\":\"chef\""), std::string::npos);
-    ASSERT_EQ(eng::Trace::recorded().size(), 1u);
-    EXPECT_EQ(eng::Trace::recorded()[0]["kind"], "find");
-    EXPECT_EQ(eng::Trace::recorded()[0]["matches"][0]["name"], "chef");
+    ASSERT_EQ(recordedTrace().size(), 1u);
+    EXPECT_EQ(recordedTrace()[0]["kind"], "find");
+    EXPECT_EQ(recordedTrace()[0]["matches"][0]["name"], "chef");
     eng::Trace::stopRecording();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/sound/Audio.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
+#include "support/RecordedTrace.h"
 
 using eng::Audio;
 using eng::Sound;
@@ -89,7 +90,7 @@ TEST_F(SoundTest, EndIsReportedInUpdateOnTheCallingThread) {
     Audio::shared().update(10);
     EXPECT_EQ(completions, 1);
 
-    const auto& lines = eng::Trace::recorded();
+    const auto& lines = recordedTrace();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["kind"], "sound");
     EXPECT_EQ(lines[0]["name"], "SOUND_CLICK");
@@ -120,7 +121,7 @@ TEST_F(SoundTest, ClockDrivenPlaybackHonoursOffsetAndLoops) {
     Audio::shared().update(0.46);
     Audio::shared().update(0.47);
     EXPECT_EQ(late, 1);
-    EXPECT_EQ(eng::Trace::recorded()[2]["loops"], 1);
+    EXPECT_EQ(recordedTrace()[2]["loops"], 1);
 }
 
 TEST_F(SoundTest, StoppedPlaybacksReportNoEnd) {
@@ -140,7 +141,7 @@ TEST_F(SoundTest, StoppedPlaybacksReportNoEnd) {
     Audio::shared().update(1);
     EXPECT_EQ(ends, 0);
     std::vector<std::string> kinds;
-    for (const auto& l : eng::Trace::recorded()) kinds.push_back(l["kind"]);
+    for (const auto& l : recordedTrace()) kinds.push_back(l["kind"]);
     EXPECT_EQ(kinds,
               (std::vector<std::string>{"sound", "sound", "sound", "soundStop", "soundStopAll"}));
     EXPECT_EQ(Sound::fromFile("/nonexistent/x.wav"), nullptr);
@@ -162,7 +163,7 @@ TEST(HeadlessSound, LastsItsLengthOnTheTracedClock) {
     for (int frame = 0; frame < 60 && !ended; ++frame) app.runFrame();
     ASSERT_TRUE(ended);
     double started = -1, finished = -1;
-    for (const auto& line : eng::Trace::recorded()) {
+    for (const auto& line : recordedTrace()) {
         if (line["kind"] == "sound") started = line["t"];
         if (line["kind"] == "soundEnd") finished = line["t"];
     }

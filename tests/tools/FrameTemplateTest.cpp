@@ -9,7 +9,7 @@ using atlaspack::FrameTemplate;
 
 namespace {
 
-std::string templ(int frames, const std::string& body) {
+std::string templ(long long frames, const std::string& body) {
     return "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' frames='" +
            std::to_string(frames) + "'>" + body + "</svg>";
 }
@@ -27,6 +27,8 @@ TEST(FrameTemplateTest, ExpandsPlaceholdersPerFrame) {
         const std::string out = frames.expand(c.frame);
         EXPECT_NE(out.find(">" + c.values + "<"), std::string::npos) << out;
     }
+    // The attribute may be spaced out, double-quoted and on a later line.
+    EXPECT_EQ(FrameTemplate("<svg\n  width='1'\n  frames = \"3\">x</svg>", "x").frameCount(), 3);
     // A single frame sits at t = 0 rather than dividing by zero.
     EXPECT_NE(FrameTemplate(templ(1, "{{t}}"), "x").expand(0).find(">0<"), std::string::npos);
 }
@@ -35,6 +37,10 @@ TEST(FrameTemplateTest, RejectsMalformedTemplatesNamingThem) {
     const std::string bad[] = {
         "<svg width='10' height='10'>{{t}}</svg>",  // no frames attribute
         templ(0, ""),
+        templ(99999999999, ""),
+        "<svg data-frames='2'>{{t}}</svg>",
+        "<svgx frames='2'/><svg>{{t}}</svg>",
+        "<svg width='10'><g frames='2'/></svg>",  // the attribute belongs on <svg>
         templ(2, "{{speed}}"),
         templ(2, "{{lerp 1}}"),
         templ(2, "{{t"),

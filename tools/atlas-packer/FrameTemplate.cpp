@@ -1,7 +1,8 @@
 #include "tools/atlas-packer/FrameTemplate.h"
 
+#include <cctype>
 #include <cstdio>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -25,6 +26,44 @@ std::string formatNumber(double value) {
     return s == "-0" ? "0" : s;
 }
 
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The digits of frames="N" inside one start tag's attribute text, if it has that attribute.
+std::optional<std::string> framesValue(const std::string& tag) {
+    const std::string name = "frames";
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !isSpace(tag[at - 1])) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t first = ++i;
+        while (i < tag.size() && std::isdigit(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i == first || i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        return tag.substr(first, i - first);
+    }
+    return std::nullopt;
+}
+
+// The frames attribute of the first <svg> start tag that has one.
+std::optional<std::string> svgFrames(const std::string& text) {
+    for (size_t at = text.find("<svg"); at != std::string::npos; at = text.find("<svg", at + 1)) {
+        const size_t after = at + 4;
+        if (after < text.size() &&
+            (std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '_'))
+            continue;  // another element, such as <svgx>
+        const size_t end = text.find('>', after);
+        if (auto value = framesValue(
+                text.substr(after, end == std::string::npos ? std::string::npos : end - after)))
+            return value;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool FrameTemplate::isTemplatePath(const std::string& path) {
@@ -45,12 +84,12 @@ std::string FrameTemplate::frameName(const std::string& base, int frame) {
 
 FrameTemplate::FrameTemplate(std::string text, std::string sourceName)
     : _text(std::move(text)), _sourceName(std::move(sourceName)) {
-    static const std::regex framesAttribute(R"re(<svg\b[^>]*?\sframes\s*=\s*["'](\d+)["'])re");
-    std::smatch match;
-    if (!std::regex_search(_text, match, framesAttribute)) {
+    const std::optional<std::string> digits = svgFrames(_text);
+    if (!digits) {
         throw std::runtime_error(_sourceName + ": a frame template needs frames=\"N\" on <svg>");
     }
-    _frames = std::stoi(match[1].str());
+    // Longer numbers are out of range anyway and must not overflow the conversion.
+    _frames = digits->size() <= 4 ? std::stoi(*digits) : 0;
     if (_frames < 1 || _frames > 9999) {
         throw std::runtime_error(_sourceName + ": frames must be 1 to 9999");
     }
