@@ -10,6 +10,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "server/MoreGamesPage.h"
 #include "server/ReportDb.h"
 
 namespace lumosrv {
@@ -192,6 +193,9 @@ void Server::routes() {
     });
     _http->Get(CLICK_PATH,
                [this](const httplib::Request& req, httplib::Response& res) { click(req, res); });
+    _http->Get(MORE_GAMES_PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        moreGames(req, res);
+    });
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         log(req.method + " " + req.path + " " + std::to_string(res.status));
     });
@@ -306,6 +310,13 @@ void Server::report(const httplib::Request& req, httplib::Response& res) {
     _db->addReport(row);
     log("report " + row.flag + " app=" + row.reward_app);
     res.set_content("{\"result\": \"ok\"}", "application/json");
+}
+
+void Server::moreGames(const httplib::Request& req, httplib::Response& res) {
+    nlohmann::json answer = _content;
+    replaceBase(answer, base(req));
+    res.set_content(MoreGamesPage::html(answer["result"], req.get_param_value("LANG")),
+                    "text/html; charset=utf-8");
 }
 
 void Server::click(const httplib::Request& req, httplib::Response& res) {

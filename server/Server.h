@@ -24,15 +24,17 @@ namespace lumosrv {
 class ReportDb;
 
 // The maker's web server: the version check on both platforms' paths, ad-reward reports, click
-// logs and the pictures of the content folder. Answers come from the content file, in which the
-// text "{base}" stands for the server's own address; a variant changes them for one case. It
-// listens on a thread of its own.
+// logs, the more-games page and the pictures of the content folder. Answers come from the content
+// file, in which the text "{base}" stands for the server's own address; a variant changes them for
+// one case. It listens on a thread of its own.
 class Server {
   public:
     static constexpr const char* VERSION_PATH_ANDROID = "/minigame/game_action6.php";
     static constexpr const char* VERSION_PATH_IOS = "/minigame/game_action_ios1.php";
     static constexpr const char* REPORT_PATH = "/minigame/adzem_action.php";
     static constexpr const char* CLICK_PATH = "/minigame/house_icon_log.php";
+    // The more-games page the game's button opens ("?LANG=ko" or "en").
+    static constexpr const char* MORE_GAMES_PATH = "/";
     // Largest request body taken.
     static constexpr size_t MAX_REQUEST = 64 * 1024;
 
@@ -61,6 +63,7 @@ class Server {
     void versionCheck(const httplib::Request& req, httplib::Response& res);
     void report(const httplib::Request& req, httplib::Response& res);
     void click(const httplib::Request& req, httplib::Response& res);
+    void moreGames(const httplib::Request& req, httplib::Response& res);
     std::string base(const httplib::Request& req) const;
     void log(const std::string& line);
 

@@ -68,7 +68,7 @@ void Toast::show(const std::string& message) {
     _text->multiline = true;
     const float tw = _text->textWidth();
     const float th = _text->textHeight();
-    const float padX = 18 * unit, padY = 10 * unit;
+    const float padX = 18 * unit, padY = 6 * unit;
     _text->x = -_text->fieldWidth / 2;
     _text->y = -th / 2;
     _panel->graphics.clear();
@@ -77,8 +77,10 @@ void Toast::show(const std::string& message) {
     _panel->graphics.drawRoundRect(-tw / 2 - padX, -th / 2 - padY, tw + 2 * padX, th + 2 * padY,
                                    std::min(th + 2 * padY, 40 * unit));
     _panel->graphics.endFill();
+    // The pill's lower edge stands just above the lowest row of buttons (the ending's, from 620 of
+    // 800) and grows upwards with its lines, so a notice never hides a button or the ad strip.
     _box->x = w / 2;
-    _box->y = h * 0.86f;
+    _box->y = h * BOTTOM_EDGE - th / 2 - padY;
     _box->visible = true;
     // Stop the fade of the last notice, which would otherwise carry on into this one.
     _box->colorTransform = {};

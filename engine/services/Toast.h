@@ -12,14 +12,16 @@ class Shape;
 class TextField;
 }  // namespace classic
 
-// A short notice at the bottom centre of the screen, over everything, taking no input. It stands
-// for about two seconds; a new one replaces the one showing.
+// A short notice low on the screen, centred, over everything, taking no input. It stands for about
+// two seconds; a new one replaces the one showing.
 class Toast {
   public:
     static Toast& shared();
 
     static constexpr double SHOW_SECONDS = 2.0;
     static constexpr double FADE_SECONDS = 0.3;
+    // Where the pill's lower edge sits, as a fraction of the screen's height.
+    static constexpr float BOTTOM_EDGE = 618.0f / 800.0f;
 
     void show(const std::string& message);
     bool showing() const;

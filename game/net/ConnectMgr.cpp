@@ -68,6 +68,8 @@ void ConnectMgr::release(const Main* main) {
     _ios_url.clear();
     _more_url.clear();
     _result.reset();
+    // The address went with the app (an embedded server stops with it); the next start sets it.
+    baseUrl().clear();
 }
 
 void ConnectMgr::send(const std::string& path, const nlohmann::json& record,

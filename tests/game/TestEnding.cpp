@@ -13,6 +13,7 @@
 #include "GameHarness.h"
 #include "ServerCase.h"
 #include "StationPlayer.h"
+#include "engine/classic/Stage.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -181,6 +182,30 @@ TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
     // Back in normal mode the cookie opens, its fortune a system toast.
     h.tap(cookieAt.x, cookieAt.y);
     EXPECT_EQ(h.traceOf("toast").size(), 1u);
+    // The fortune, of one line or two, lies over the kitchen's background alone: no pixel of the
+    // dish, its plates, the cookie or a button is under its pill.
+    for (const std::string& text :
+         {std::string(h.traceOf("toast").at(0)["text"]),
+          std::string("Good news is on its way, like noodles to a hungry chef.")}) {
+        ending().showToast(text);
+        h.frames(2);
+        const auto pill = h.classicBounds("toast");
+        ASSERT_TRUE(pill);
+        auto* box = h.app().classicStage().root().getChildByName("toast");
+        box->visible = false;
+        const eng::BitmapData all = h.app().captureFrame();
+        eng::DisplayObject* layers[] = {h.find("jajang"), h.find("ending")};
+        for (auto* layer : layers) layer->visible = false;
+        const eng::BitmapData background = h.app().captureFrame();
+        for (auto* layer : layers) layer->visible = true;
+        box->visible = true;
+        int covered = 0;
+        for (int y = int(pill->y); y < int(pill->bottom()); ++y)
+            for (int x = int(pill->x); x < int(pill->right()); ++x)
+                covered += all.getPixel32(x, y) != background.getPixel32(x, y);
+        EXPECT_EQ(covered, 0) << text;
+    }
+    h.screenshot("ending_fortune.png");
 }
 
 TEST_F(Ending, StrokesSurviveTheModeAndEraseAllEmptiesThePicture) {

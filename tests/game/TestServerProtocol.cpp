@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -320,17 +321,82 @@ TEST(ServerProgram, TheStandaloneServerAnswersAGameGivenItsAddressAsTheCaseAsked
     fs::remove_all(dir, ec);
 }
 
+// GET of `path` from the server at `base`.
+httplib::Result fetch(const std::string& base, const std::string& path) {
+    httplib::Client client(base);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    return client.Get(path);
+}
+
 TEST(ServerProgram, TheGameAloneTalksToItsEmbeddedServer) {
-    GameHarness h;
-    h.toTitle();
-    auto server = h.traceOf("server");
-    ASSERT_EQ(server.size(), 1u);
-    EXPECT_EQ(server[0]["url"].get<std::string>().rfind("http://127.0.0.1:", 0), 0u);
-    EXPECT_EQ(lastStep(h), "setUp");
-    const auto db = eng::Runtime::shared().privateStorage() / "lumo-server.db";
-    EXPECT_EQ(dbRows(db, "SELECT adid FROM version_checks").size(), 1u);
-    // The shipped content's version is the game's own.
-    EXPECT_DOUBLE_EQ(ConnectMgr::getInstance().versionResult()->version, Main::GAME_VERSION);
+    {
+        GameHarness h;
+        h.toTitle();
+        auto server = h.traceOf("server");
+        ASSERT_EQ(server.size(), 1u);
+        const std::string base = server[0]["url"];
+        EXPECT_EQ(base.rfind("http://127.0.0.1:", 0), 0u);
+        EXPECT_EQ(lastStep(h), "setUp");
+        const auto db = eng::Runtime::shared().privateStorage() / "lumo-server.db";
+        EXPECT_EQ(dbRows(db, "SELECT adid FROM version_checks").size(), 1u);
+        // The shipped content's version is the game's own.
+        EXPECT_DOUBLE_EQ(ConnectMgr::getInstance().versionResult()->version, Main::GAME_VERSION);
+
+        // The more-games button leads to the server's page of the maker's games, in Korean here,
+        // with banners that load.
+        h.tapOn("moreGamesM");
+        const auto opened = h.traceOf("openURL");
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0]["url"], base + "?LANG=ko");
+        const auto page = fetch(base, "/?LANG=ko");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        for (const char* part : {"<html lang=\"ko\">", "푸딩 연구소",
+                                 "href=\"market://details?id=air.com.zem.PuddingLab\"",
+                                 "/minigame/housead/pudding_banner.png\""})
+            EXPECT_NE(page->body.find(part), std::string::npos) << part << " in " << page->body;
+        const auto banner = fetch(base, "/minigame/housead/pudding_banner.png");
+        ASSERT_TRUE(banner);
+        EXPECT_EQ(banner->status, 200);
+        EXPECT_NE(fetch(base, "/?LANG=en")->body.find("Pudding Lab"), std::string::npos);
+    }
+    // The address of the stopped server goes with the app.
+    EXPECT_EQ(ConnectMgr::baseUrl(), "");
+}
+
+TEST(ServerProgram, MoreGamesPageEscapesTitlesAndLeavesOutOddLinks) {
+    TestServer server(
+        "moregames",
+        {{"housead_list",
+          {{{"code", "X1"},
+            {"url", "market://details?id=air.com.zem.Gimbap"},
+            {"img", "gimbap.png"},
+            {"title", "김밥 & <떡>"},
+            {"title_e", "Rice \"Rolls\" & <Cakes>"}},
+           {{"code", "X2"}, {"url", "javascript:alert(1)"}, {"title", "나쁨"}, {"title_e", "Bad"}},
+           {{"code", "X3"}, {"url", "https://example.com/g"}, {"title", "웹 게임"}}}}});
+    const std::string base = server.server->baseUrl();
+    struct Case {
+        std::string query;
+        std::vector<std::string> has, hasNot;
+    } cases[] = {
+        {"/?LANG=ko", {"김밥 &amp; &lt;떡&gt;", "웹 게임"}, {"<떡>", "javascript", "나쁨"}},
+        // English falls back to the Korean title where a game has none.
+        {"/?LANG=en", {"Rice &quot;Rolls&quot; &amp; &lt;Cakes&gt;", "웹 게임"}, {"Bad"}},
+        {"/", {"<html lang=\"en\">", "Rice &quot;Rolls&quot;"}, {"<Cakes>"}},
+    };
+    for (const auto& c : cases) {
+        const auto page = fetch(base, c.query);
+        ASSERT_TRUE(page) << c.query;
+        EXPECT_EQ(page->status, 200) << c.query;
+        for (const auto& part : c.has)
+            EXPECT_NE(page->body.find(part), std::string::npos) << part << " in " << c.query;
+        for (const auto& part : c.hasNot)
+            EXPECT_EQ(page->body.find(part), std::string::npos) << part << " in " << c.query;
+    }
+    EXPECT_EQ(fetch(base, "/nothing-here")->status, 404);
 }
 
 }  // namespace
