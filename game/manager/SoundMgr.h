@@ -84,6 +84,7 @@ class SoundMgr {
     void continueSound();
 
     int effectCount() const { return static_cast<int>(_effectClasses.size()); }
+    const std::vector<std::string>& effectClasses() const { return _effectClasses; }
     size_t playingMusicCount() const { return _playingMusic.size(); }
 
   private:

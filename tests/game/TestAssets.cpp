@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "engine/textures/TextureFile.h"
 #include "game/AssetEmbeds_1x.h"
 #include "game/AssetNotFound.h"
@@ -115,53 +116,32 @@ TEST_F(AssetsFixture, MissingAssetsAreNamedNeverFatal) {
     EXPECT_EQ(Assets::getBg()->getTexture("intro0000"), nullptr);
 }
 
-// Every picture and sound the shell and the stations look up by name is in the real bundle.
-TEST(AssetBundle, EveryNamedTextureAndSoundIsPacked) {
+// Every picture the screens look up by name, in either language, is in the bundle that was built:
+// the screens and every station build their pictures at start-up, and a name that is not packed
+// is reported. (The whole road of both dishes is played the same way by the autoplay script.)
+TEST(AssetBundle, EveryPictureTheScreensLookUpIsPacked) {
+    for (const char* locale : {"ko-KR", "en-US"}) {
+        std::vector<std::string> missing;
+        Assets::setErrorLog([&](const std::string& line) { missing.push_back(line); });
+        {
+            GameHarness::Options o;
+            o.locale = locale;
+            GameHarness h(o);
+            h.toTitle();
+            h.toCooking();
+        }
+        Assets::setErrorLog(nullptr);
+        std::string list;
+        for (const auto& m : missing) list += m + "\n";
+        EXPECT_TRUE(missing.empty()) << locale << ":\n" << list;
+    }
+}
+
+// Every entry of the catalog is a file of the real bundle.
+TEST(AssetBundle, EveryCatalogEntryIsPacked) {
     AssetEmbeds_1x::setDataDir("");
     Assets::resetForTests();
     std::vector<std::string> missing;
-    auto need = [&](eng::TextureAtlas* atlas, const char* atlasName,
-                    std::initializer_list<const char*> bases) {
-        for (const char* base : bases)
-            if (atlas->getNames(base).empty())
-                missing.push_back(std::string(atlasName) + ":" + base);
-    };
-    need(Assets::getCommons(), "commons",
-         {"onSoundBtn", "offSoundBtn", "moreGamesM", "backBtnS", "bgBtn", "decoBtn", "drawBtn",
-          "eatTxt", "eraseAllBtn", "eraserBtn", "mailBtn", "penBtn", "photoBtn", "replayBtn",
-          "stickerBtn", "talkBox"});
-    need(Assets::getBg(), "bg",
-         {"intro",     "title",       "taptostart", "gameT",      "gameB",     "plate",
-          "guideLumo", "guideBubble", "guideTxt",   "yBtn",       "nBtn",      "clearLight",
-          "clearLumo", "clearTxt",    "clearStar",  "clearHeart", "mPic0",     "mPic1",
-          "mTxt0",     "mTxt1",       "dishB",      "tangMeat",   "tangSource"});
-    need(Assets::getLumo(), "char", {"body", "face", "bEyes", "hair"});
-    need(Assets::getAdfree(), "adfree", {"evtBtn", "evtPs", "adfreeParticle", "xBtnA"});
-    need(Assets::getAtlas(), "game1",
-         {"nextBtn",     "arrow",        "gasRange",   "burner",      "grill",      "power",
-          "bubbleObj",   "chup",         "chupBottle", "chupDrop",    "compJang",   "compNoodle",
-          "dishMat",     "jang",         "jangDish",   "jangMat",     "mJang",      "mMeat",
-          "mSoy",        "mStarch",      "mSugar",     "mWater",      "mixJang",    "mixMat",
-          "noodle",      "oil",          "oil2Bottle", "oilBottle",   "oilBubble",  "oilDrop",
-          "oyster",      "oysterBottle", "paddle",     "panB",        "panCap",     "panT",
-          "soy",         "soyBottle",    "spin",       "starch",      "starchDish", "sugar",
-          "sugarBottle", "tangBubble",   "tangMix",    "tangRollMat", "tongs",      "water",
-          "waterBottle", "waterBubble",  "dish"});
-    char name[32];
-    for (int i = 0; i < 20; ++i) {
-        for (const char* base : {"penImg", "colorImg", "stickerImg"}) {
-            std::snprintf(name, sizeof name, "%s%04d", base, i);
-            if (!Assets::getCommons()->getTexture(name)) missing.push_back(name);
-        }
-        for (const char* base : {"penObj", "stickerObj"}) {
-            std::snprintf(name, sizeof name, "%s%04d", base, i);
-            if (!Assets::getStickerSheet()->getTexture(name)) missing.push_back(name);
-        }
-    }
-    for (const char* lang : {"0000", "0001"})
-        for (const char* base : {"title", "taptostart", "mTxt0", "mTxt1", "clearTxt"})
-            if (!Assets::getBg()->getTexture(std::string(base) + lang))
-                missing.push_back(std::string(base) + lang);
     // Bitmaps, particle settings and sounds are files of the bundle.
     for (const auto& [assetName, entry] : AssetEmbeds_1x::table()) {
         bool framed = assetName.size() > 4 &&

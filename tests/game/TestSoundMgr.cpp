@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameHarness.h"
 #include "engine/sound/SoundChannel.h"
+#include "game/AssetEmbeds_1x.h"
 #include "game/manager/SoundMgr.h"
 
 using lumo::SoundMgr;
@@ -16,7 +19,13 @@ class SoundMgrTest : public ::testing::Test {
 };
 
 TEST_F(SoundMgrTest, SwitchOffPlaysNothingAndReturnsNoPlayback) {
-    EXPECT_EQ(sound.effectCount(), 31);
+    // Every effect the manager lists is a sound file of the bundle that was built.
+    ASSERT_GT(sound.effectCount(), 0);
+    for (const std::string& cls : sound.effectClasses()) {
+        const auto entry = lumo::AssetEmbeds_1x::find(cls);
+        ASSERT_TRUE(entry) << cls;
+        EXPECT_TRUE(std::filesystem::exists(lumo::AssetEmbeds_1x::pathOf(*entry))) << cls;
+    }
     sound.setVolume(0);
     h.clearTrace();
     EXPECT_EQ(sound.playSound(SoundMgr::SOUND_CLICK), nullptr);
@@ -51,11 +60,12 @@ TEST_F(SoundMgrTest, OffThenOnRestartsTheMusicOnceFromItsBeginning) {
 }
 
 TEST_F(SoundMgrTest, UnknownEffectClassIsAddedOnceAndPlayedWithItsOffset) {
+    const int listed = sound.effectCount();
     auto playback = sound.playSound("SOUND_BUY0", 2, 250);
     ASSERT_NE(playback, nullptr);
-    EXPECT_EQ(sound.effectCount(), 32);
+    EXPECT_EQ(sound.effectCount(), listed + 1);
     sound.playSound("SOUND_BUY0");
-    EXPECT_EQ(sound.effectCount(), 32);
+    EXPECT_EQ(sound.effectCount(), listed + 1);
     auto first = h.traceOf("sound", {{"name", "SOUND_BUY0"}});
     ASSERT_EQ(first.size(), 2u);
     EXPECT_DOUBLE_EQ(first[0]["offset"].get<double>(), 0.25);

@@ -1,18 +1,23 @@
 cmake_policy(SET CMP0054 NEW)
 # The game plays itself headless (--autoplay): every station of each dish by touch, the ending
 # (bites, a stroke, a sticker, a saved picture) and its replay; jajangmyeon once, then tangsuyuk
-# twice in a row with test ads filling, which the bot closes by their X as a player does.
+# twice in a row with test ads filling, which the bot closes by their X as a player does. Every
+# picture, sound and document the game looks up on the way, in Korean and in English, is packed.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 
-function(autoplay dish repeat road ads)
+function(autoplay dish repeat road ads locale)
   execute_process(
-    COMMAND ${EXE} --headless --seed 11 --locale en-US --autoplay ${dish} --repeat ${repeat} --ads ${ads}
+    COMMAND ${EXE} --headless --seed 11 --locale ${locale} --autoplay ${dish} --repeat ${repeat} --ads ${ads}
             --offerwall ${ads}
             --trace ${OUT}/${dish}.jsonl --storage ${OUT}/${dish}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "autoplay ${dish} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "\\[Assets\\][^\n]*" missing "${out}\n${err}")
+  if(missing)
+    message(FATAL_ERROR "autoplay ${dish} (${locale}) looked up what is not packed:\n${missing}")
   endif()
   file(STRINGS ${OUT}/${dish}.jsonl lines)
   set(scenes "")
@@ -45,5 +50,5 @@ function(autoplay dish repeat road ads)
   endif()
 endfunction()
 
-autoplay(jajangmyeon 1 "1;2;3;4;5;6;7;8;9;10" nofill)
-autoplay(tangsuyuk 2 "11;12;13;14;15;16" fill)
+autoplay(jajangmyeon 1 "1;2;3;4;5;6;7;8;9;10" nofill ko-KR)
+autoplay(tangsuyuk 2 "11;12;13;14;15;16" fill en-US)

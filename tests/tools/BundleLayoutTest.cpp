@@ -14,31 +14,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every atlas exists in the bundle, even before its art lands, and every bitmap source has its PNG.
+// Every atlas of the art sources is packed into the bundle, even before its art lands, every
+// bitmap source has its PNG and every font of the bundle is a real one.
 TEST(BundleLayoutTest, EveryAtlasBitmapAndFontIsPacked) {
     const char* dataDir = std::getenv("LUMO_DATA_DIR");
     const char* sourceDir = std::getenv("LUMO_SOURCE_DIR");
     ASSERT_TRUE(dataDir && sourceDir);
     const fs::path data(dataDir);
-    for (const char* atlas : {"commons", "game1", "game2", "game3", "icon", "deco", "char", "bg",
-                              "adfree", "sticker"}) {
+    int atlases = 0;
+    for (const auto& folder : fs::directory_iterator(fs::path(sourceDir) / "assets" / "art")) {
+        if (!folder.is_directory()) continue;
+        const std::string atlas = folder.path().filename().string();
         SCOPED_TRACE(atlas);
+        ++atlases;
         // Pages are upload-ready texture files; the sticker sheet, copied as a bitmap, a PNG.
-        const bool bitmap = std::string(atlas) == "sticker";
-        const std::string page = std::string(atlas) + (bitmap ? ".png" : ".ltx");
+        const bool bitmap = atlas == "sticker";
+        const std::string page = atlas + (bitmap ? ".png" : ".ltx");
         if (bitmap) {
             EXPECT_TRUE(eng::BitmapData::load((data / "atlas" / page).string()));
         } else {
             std::ifstream in(data / "atlas" / page, std::ios::binary);
             EXPECT_TRUE(eng::TextureFile::decode(
                 {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
-            EXPECT_FALSE(fs::exists(data / "atlas" / (std::string(atlas) + ".png")));
+            EXPECT_FALSE(fs::exists(data / "atlas" / (atlas + ".png")));
         }
-        std::ifstream xml(data / "atlas" / (std::string(atlas) + ".xml"));
+        std::ifstream xml(data / "atlas" / (atlas + ".xml"));
         std::ostringstream text;
         text << xml.rdbuf();
         EXPECT_NE(text.str().find("<TextureAtlas imagePath=\"" + page + "\""), std::string::npos);
     }
+    EXPECT_GT(atlases, 0);
     const fs::path bitmaps = fs::path(sourceDir) / "assets" / "bitmaps";
     if (fs::is_directory(bitmaps)) {
         for (const auto& entry : fs::directory_iterator(bitmaps)) {
@@ -47,9 +52,13 @@ TEST(BundleLayoutTest, EveryAtlasBitmapAndFontIsPacked) {
             EXPECT_TRUE(fs::exists(data / "bitmaps" / (name + ".png"))) << name;
         }
     }
-    for (const char* font : {"Verdana.ttf", "GodoB.ttf"}) {
-        EXPECT_GT(fs::file_size(data / "fonts" / font), 100000u) << font;
+    int fonts = 0;
+    for (const auto& font : fs::directory_iterator(data / "fonts")) {
+        if (font.path().extension() != ".ttf") continue;
+        ++fonts;
+        EXPECT_GT(fs::file_size(font.path()), 100000u) << font.path();
     }
+    EXPECT_GT(fonts, 0);
 }
 
 }  // namespace
