@@ -324,6 +324,22 @@ TEST(Screens, TitleInEachLanguage) {
             << locale;
         EXPECT_TRUE(titleBox.intersection(box).isEmpty()) << locale;
 
+        // The house-ad banner and the sound button overlap the title's box, never its drawing.
+        const eng::Rectangle banner = h.bounds("houseAd").value();
+        const eng::Rectangle sound = h.bounds("onSoundBtn").value();
+        ASSERT_TRUE(h.shown("houseAd")) << locale;
+        eng::DisplayObject* covers[] = {h.find("houseAd"), h.find("onSoundBtn")};
+        for (auto* cover : covers) cover->visible = false;
+        const eng::BitmapData uncovered = h.app().captureFrame();
+        h.find("title")->visible = false;
+        const eng::BitmapData untitled = h.app().captureFrame();
+        h.find("title")->visible = true;
+        for (auto* cover : covers) cover->visible = true;
+        EXPECT_EQ(differing(uncovered, untitled,
+                            [&](eng::Point p) { return banner.contains(p) || sound.contains(p); }),
+                  0)
+            << locale << ": the title lies under the banner or the sound button";
+
         h.main().showPopup("ver_err");
         h.wait(0.3);
         h.screenshot(std::string("popup-") + locale + ".png");
