@@ -362,6 +362,16 @@ bool Main::drive(eng::App& app) {
     return true;
 }
 
+std::vector<std::string> Main::quitControls() const {
+    return {"exitOk"};
+}
+
+std::string Main::carryOn(eng::App& app) {
+    // Seeds take both dishes in turn when the bot has to choose one.
+    const int kind = static_cast<int>(app.options().seed.value_or(0) % 2);
+    return AutoPlay::judge(app, *this, kind);
+}
+
 void Main::showPopup(const std::string& type, const std::string& /*data*/) {
     if (_popMsg) _popMsg->init(type);
 }

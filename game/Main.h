@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Lifetime.h"
 #include "engine/platform/AppDelegate.h"
@@ -58,6 +59,8 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     void back() override;
     // With --autoplay the game plays itself (AutoPlay) and the run ends after its dishes.
     bool drive(eng::App& app) override;
+    std::vector<std::string> quitControls() const override;
+    std::string carryOn(eng::App& app) override;
 
     void showPopup(const std::string& type, const std::string& data = "");
     void showLoading();

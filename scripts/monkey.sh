@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Runs RUNS monkey seeds of EVENTS events each, in parallel over the cores, and prints one line per
-# failure (crash, hang, stuck state) and a summary. A failing seed keeps its recording and log in
-# the output folder: `lumo-kitchen --replay FILE` plays it back.
+# Runs RUNS monkey seeds of EVENTS events each, in parallel, and prints one line per failure
+# (crash, hang, stuck state: after the events the game's own bot could not reach the ending screen)
+# and per run that ended before its events, then a summary. Such a seed keeps its recording and
+# log in the output folder: `lumo-kitchen --replay FILE` plays the events back and lets the bot
+# judge again.
 #   scripts/monkey.sh RUNS EVENTS
-# Environment: LUMO_EXE (default build/lumo-kitchen), FIRST_SEED (default 1), JOBS (default nproc),
+# Environment: LUMO_EXE (default build/lumo-kitchen), FIRST_SEED (default 1), JOBS (default 4),
 # OUT (default build/monkey), HANG_LIMIT (seconds, default 5).
+# Exit status: 0 when every run sent all its events and passed.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:?usage: monkey.sh RUNS EVENTS}"
 events="${2:?usage: monkey.sh RUNS EVENTS}"
 exe="${LUMO_EXE:-$root/build/lumo-kitchen}"
 first="${FIRST_SEED:-1}"
-jobs="${JOBS:-$(nproc)}"
+jobs="${JOBS:-4}"
 out="${OUT:-$root/build/monkey}"
 [ -x "$exe" ] || { echo "monkey: no game at $exe (build first, or set LUMO_EXE)" >&2; exit 2; }
 mkdir -p "$out"
@@ -21,18 +24,37 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 one() {
   local seed="$1" dir="$out/seed-$1"
   rm -rf "$dir" && mkdir -p "$dir"
-  "$exe" --headless --monkey "$seed" --events "$events" --hang-limit "${HANG_LIMIT:-5}" --storage "$dir/storage" \
-         --record "$dir/run.rec" >"$dir/log" 2>&1
-  local rc=$?
-  if [ "$rc" -eq 0 ]; then
+  local start=$SECONDS
+  "$exe" --headless --monkey "$seed" --events "$events" --hang-limit "$HANG_LIMIT" \
+         --storage "$dir/storage" --record "$dir/run.rec" >"$dir/log" 2>&1
+  local rc=$? took=$((SECONDS - start)) kind="" why=""
+  why="$(grep -m1 -E '^(hang|crash|stuck)|monkey seed|ERROR|runtime error' "$dir/log")"
+  case "$rc" in
+    0) grep -q '^monkey: early end' "$dir/log" && kind=EARLY why="$(grep -m1 '^monkey: early end' "$dir/log")" ;;
+    4) kind=HANG ;;
+    5) kind=STUCK ;;
+    *) kind=CRASH ;;
+  esac
+  if [ -z "$kind" ]; then
+    echo "ok seed $seed ${took}s"
     rm -rf "$dir"
-  else
-    echo "FAIL seed $seed exit $rc: $(grep -m1 -E 'hang|crash|stuck|monkey seed|ERROR|runtime error' "$dir/log" || tail -n1 "$dir/log") -- replay: $exe --replay $dir/run.rec"
+    return
   fi
+  [ -n "$why" ] || why="$(tail -n1 "$dir/log")"
+  local rec="$dir/run.rec"
+  [ -s "$rec" ] || rec="(no recording was written)"
+  echo "$kind seed $seed exit $rc ${took}s: $why -- replay: $exe --headless --replay $rec"
 }
 export -f one
 
 start=$(date +%s)
-failures=$(seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -I{} bash -c 'one {}' | tee /dev/stderr | grep -c '^FAIL')
-echo "monkey: $runs seeds x $events events, $failures failed, $(( $(date +%s) - start )) s"
-[ "$failures" -eq 0 ]
+results="$(seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -I{} bash -c 'one {}' |
+           tee >(grep -v '^ok ' >&2))"
+count() { grep -c "^$1 " <<<"$results"; }
+crashes=$(count CRASH) hangs=$(count HANG) stuck=$(count STUCK) early=$(count EARLY)
+failures=$((crashes + hangs + stuck))
+slowest=$(grep '^ok ' <<<"$results" | awk '{print $4}' | tr -d s | sort -n | tail -n1)
+echo "monkey: seeds $first-$((first + runs - 1)) x $events events: $failures failed" \
+     "($crashes crash, $hangs hang, $stuck stuck), $early ended early," \
+     "$(( $(date +%s) - start )) s on $jobs jobs (slowest passing run ${slowest:-0} s)"
+[ "$failures" -eq 0 ] && [ "$early" -eq 0 ]

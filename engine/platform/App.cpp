@@ -53,11 +53,14 @@ constexpr unsigned kGlVersion = 0x1F02;
 // A real frame never advances the clock by more than this (a stall must not skip animations).
 constexpr double kMaxFrameTime = 0.1;
 constexpr int kHangExitCode = 4;
+// The app's own play after the monkey could not reach its goal.
+constexpr int kStuckExitCode = 5;
 
 // Where a monkey run stands, for the reports of a crash: read in a signal handler.
 std::atomic<bool> gMonkeyOn{false};
 std::atomic<uint64_t> gMonkeySeed{0};
 std::atomic<int> gMonkeyEvent{0};
+std::atomic<bool> gMonkeyDone{false};  // the events are sent, the delegate plays on
 
 void writeNumber(uint64_t n) {
     char digits[24];
@@ -84,6 +87,7 @@ void reportMonkeyPosition() {
     writeNumber(gMonkeySeed.load());
     writeText(" event ");
     writeNumber(static_cast<uint64_t>(gMonkeyEvent.load()));
+    if (gMonkeyDone.load()) writeText(", after the events");
     writeText("\n");
 }
 
@@ -99,7 +103,8 @@ void onCrashSignal(int signal) {
 std::string monkeyPosition() {
     if (!gMonkeyOn.load()) return "";
     return " (monkey seed " + std::to_string(gMonkeySeed.load()) + " event " +
-           std::to_string(gMonkeyEvent.load()) + ")";
+           std::to_string(gMonkeyEvent.load()) + (gMonkeyDone.load() ? ", after the events" : "") +
+           ")";
 }
 
 void installCrashReports() {
@@ -221,6 +226,7 @@ App::~App() {
     if (_recorder) _recorder->end(_frames);
     _watchdog.reset();
     gMonkeyOn = false;
+    gMonkeyDone = false;
     // The game's objects hold textures and sounds: they go while GL and the mixer still exist.
     _delegate.reset();
     Juggler::main().purge();
@@ -259,7 +265,9 @@ int App::main(int argc, char** argv, const AppIdentity& identity,
         std::cout << AppOptions::helpText(program, identity);
         return 0;
     }
-    if (options.headless && options.script.empty())
+    const bool driven = !options.script.empty() || options.monkey || !options.replay.empty() ||
+                        !options.autoplay.empty();
+    if (options.headless && !driven)
         std::cerr << program
                   << ": headless without --script: nothing drives this run, which goes on until it "
                      "is interrupted (Ctrl+C); give --script FILE, or --script - for commands on "
@@ -287,7 +295,32 @@ int App::run(std::unique_ptr<AppDelegate> delegate) {
         while (runFrame()) {
         }
     Trace::setTime(_time);
+    if (_monkey) return judgeMonkeyRun();
+    if (_replay && _replay->handsOver() && _replay->finished(_frames) && !_quit) return carryOn();
     return 0;
+}
+
+int App::judgeMonkeyRun() {
+    if (!_monkey->finished()) {
+        // Quitting is the player's right, but the run tested less than it was asked to.
+        std::fprintf(stderr, "monkey: early end, the app quit at event %d of %d%s\n",
+                     _monkey->eventNumber(), _monkey->events(), monkeyPosition().c_str());
+        return 0;
+    }
+    if (_quit) return 0;
+    return carryOn();
+}
+
+int App::carryOn() {
+    if (!_delegate) return 0;
+    _carryingOn = true;
+    gMonkeyDone = true;
+    if (_recorder) _recorder->handOver(_frames);
+    const std::string stuck = _delegate->carryOn(*this);
+    Trace::setTime(_time);
+    if (stuck.empty()) return 0;
+    std::fprintf(stderr, "stuck: %s%s\n", stuck.c_str(), monkeyPosition().c_str());
+    return kStuckExitCode;
 }
 
 void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
@@ -298,6 +331,7 @@ void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
     if (!_options.script.empty()) _script = std::make_unique<Script>(Script::load(_options.script));
     if (_options.monkey) {
         _monkey = std::make_unique<Monkey>(*_options.monkey, _options.events);
+        if (_delegate) _monkey->keepOff(_delegate->quitControls());
         gMonkeySeed = *_options.monkey;
         gMonkeyEvent = 0;
         gMonkeyOn = true;
@@ -324,13 +358,13 @@ bool App::runFrame() {
     }
     Trace::setTime(_time);
     if (_watchdog) _watchdog->beat(_frames);
-    if (_replay) {
+    if (_replay && !_carryingOn) {
         // Input given after the recorded run's last frame still comes, as it did there.
         _replay->update(*this, _frames, *_scriptHost);
         if (_replay->finished(_frames)) return false;
     }
     if (_script && _script->update(*_scriptHost) == Script::State::Finished) return false;
-    if (_monkey) {
+    if (_monkey && !_carryingOn) {
         if (_monkey->finished()) return false;
         _monkey->update(*this);
         gMonkeyEvent = _monkey->eventNumber();

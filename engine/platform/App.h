@@ -113,6 +113,11 @@ class App {
     void render();
     void drawStats();
     void traceFrame() const;
+    // After a monkey run: reports an early end, or lets the delegate play on to its goal; the
+    // exit code.
+    int judgeMonkeyRun();
+    // The delegate plays on from where the monkey (or the replay of its run) left; the exit code.
+    int carryOn();
 
     AppOptions _options;
     SDL_Window* _window = nullptr;
@@ -137,6 +142,7 @@ class App {
     bool _sceneRunning = true;
     bool _active = true;
     bool _quit = false;
+    bool _carryingOn = false;  // the monkey's events are over and the delegate plays on
     TouchSlots _fingers;
     bool _mouseDown = false;
     std::map<int, Point> _liveTouches;  // by touch id, last window position

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace eng {
 
 class App;
@@ -21,6 +24,12 @@ class AppDelegate {
     // a game that plays itself, does so here and returns true when the run is over. The default
     // leaves the frames to the app's own loop.
     virtual bool drive(App&) { return false; }
+    // Names of the controls that quit the app: a monkey run keeps its fingers off them, so that
+    // it sends all its events.
+    virtual std::vector<std::string> quitControls() const { return {}; }
+    // After a monkey run's events: plays on from wherever the app stands to its goal, stepping
+    // the frames itself. Returns "" once there, else where it stood when it gave up.
+    virtual std::string carryOn(App&) { return ""; }
 };
 
 }  // namespace eng

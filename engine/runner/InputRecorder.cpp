@@ -58,6 +58,10 @@ void InputRecorder::script(uint64_t frame, const std::string& command) {
     write(nlohmann::json{{"f", frame}, {"e", "script"}, {"command", command}}.dump());
 }
 
+void InputRecorder::handOver(uint64_t frame) {
+    write(nlohmann::json{{"f", frame}, {"e", "handOver"}}.dump());
+}
+
 void InputRecorder::end(uint64_t frame) {
     write(nlohmann::json{{"f", frame}, {"e", "end"}}.dump());
 }

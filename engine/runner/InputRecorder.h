@@ -30,6 +30,8 @@ class InputRecorder {
     // A script command that only looks (a screenshot, a find), done again on replay so that
     // the trace holds what it showed.
     void script(uint64_t frame, const std::string& command);
+    // The frame at which the app's own play took over from the monkey: what follows is its.
+    void handOver(uint64_t frame);
     // The frame at whose start the run stopped.
     void end(uint64_t frame);
 

@@ -66,6 +66,11 @@ InputReplay InputReplay::load(const std::string& path) {
                 replay._end = e.frame;
                 continue;
             }
+            if (e.kind == "handOver") {
+                replay._handOver = e.frame;
+                continue;
+            }
+            if (replay._handOver) continue;
             if (e.kind == "touch") {
                 e.touchId = line.at("id").get<int>();
                 auto phase = phaseFromName(line.at("phase").get<std::string>());
@@ -97,6 +102,7 @@ InputReplay InputReplay::load(const std::string& path) {
 }
 
 uint64_t InputReplay::endFrame() const {
+    if (_handOver) return *_handOver;
     if (_end) return *_end;
     return _events.empty() ? 0 : _events.back().frame + kTailFrames;
 }

@@ -36,8 +36,11 @@ class InputReplay {
     std::optional<long long> clock() const { return _clock; }
     const std::vector<Event>& events() const { return _events; }
     // The frame at whose start the recorded run stopped; without one (a crash), 10 s past the
-    // last event.
+    // last event. A monkey run's recording stops where the app's own play took over.
     uint64_t endFrame() const;
+    // The app's own play took over from the monkey: the replay hands over there too, and what
+    // the app's play sent is left out, since it plays live again.
+    bool handsOver() const { return _handOver.has_value(); }
 
     // Plays the events of `frame` (and any earlier ones not yet played); script commands run
     // on `host`.
@@ -53,6 +56,7 @@ class InputReplay {
     std::optional<long long> _clock;
     std::vector<Event> _events;
     std::optional<uint64_t> _end;
+    std::optional<uint64_t> _handOver;
     size_t _next = 0;
 };
 

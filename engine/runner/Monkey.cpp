@@ -36,6 +36,32 @@ void collect(const classic::DisplayObject& o, std::vector<Rectangle>& out) {
         for (const auto& child : sprite->children()) collect(*child, out);
 }
 
+void collectNamed(App& app, const DisplayObject& o, const std::vector<std::string>& names,
+                  std::vector<Rectangle>& out) {
+    if (!o.visible) return;
+    if (std::find(names.begin(), names.end(), o.name) != names.end()) {
+        const Rectangle b = o.getBounds(nullptr);
+        const Point a = app.stageToWindow({b.x, b.y});
+        const Point c = app.stageToWindow({b.x + b.width, b.y + b.height});
+        out.push_back({a.x, a.y, c.x - a.x, c.y - a.y});
+    }
+    if (auto* sprite = dynamic_cast<const Sprite*>(&o))
+        for (const auto& child : sprite->children()) collectNamed(app, *child, names, out);
+}
+
+void collectNamed(const classic::DisplayObject& o, const std::vector<std::string>& names,
+                  std::vector<Rectangle>& out) {
+    if (!o.visible) return;
+    if (std::find(names.begin(), names.end(), o.name) != names.end())
+        out.push_back(o.globalMatrix().transformRect(o.localBounds()));
+    if (auto* sprite = dynamic_cast<const classic::Sprite*>(&o))
+        for (const auto& child : sprite->children()) collectNamed(*child, names, out);
+}
+
+bool inside(const Rectangle& r, Point p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
 }  // namespace
 
 Monkey::Monkey(uint64_t seed, int events) : _seed(seed), _events(events), _rng(seed) {}
@@ -63,7 +89,27 @@ std::vector<Rectangle> Monkey::targets(App& app) const {
     return out;
 }
 
+std::vector<Rectangle> Monkey::offLimits(App& app) const {
+    std::vector<Rectangle> out;
+    if (_offLimits.empty()) return out;
+    collectNamed(app, app.stage(), _offLimits, out);
+    collectNamed(app.classicStage().root(), _offLimits, out);
+    return out;
+}
+
 Point Monkey::somewhere(App& app) {
+    const std::vector<Rectangle> avoid = offLimits(app);
+    auto allowed = [&](Point p) {
+        return std::none_of(avoid.begin(), avoid.end(),
+                            [&](const Rectangle& r) { return inside(r, p); });
+    };
+    // The draws go on until one lands outside; the same seed still gives the same points.
+    Point p = aim(app);
+    for (int tries = 0; tries < 100 && !allowed(p); ++tries) p = aim(app);
+    return allowed(p) ? p : Point{0, 0};
+}
+
+Point Monkey::aim(App& app) {
     const float w = static_cast<float>(app.framebufferWidth());
     const float h = static_cast<float>(app.framebufferHeight());
     const std::vector<Rectangle> touchable = targets(app);

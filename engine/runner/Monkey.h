@@ -27,6 +27,10 @@ class Monkey {
     // All events sent and every finger lifted.
     bool finished() const { return _sent >= _events && _actions.empty(); }
     uint64_t seed() const { return _seed; }
+    int events() const { return _events; }
+    // Named controls (on either layer) that no finger of the monkey starts on: the app's quit
+    // button, which would end the run before its events.
+    void keepOff(std::vector<std::string> names) { _offLimits = std::move(names); }
     // Events started so far (the one in progress is counted).
     int eventNumber() const { return _sent; }
 
@@ -35,8 +39,12 @@ class Monkey {
     void planEvent(App& app);
     void at(uint64_t frame, Action action);
     void stroke(App& app, int touchId, Point from, Point to, uint64_t start, int frames);
+    // A point for a finger, never on an off-limits control.
     Point somewhere(App& app);
+    // Mostly on what can be touched, now and then anywhere.
+    Point aim(App& app);
     std::vector<Rectangle> targets(App& app) const;
+    std::vector<Rectangle> offLimits(App& app) const;
     uint64_t next();
     int below(int n);
     double unit();
@@ -48,6 +56,7 @@ class Monkey {
     uint64_t _nextEvent = 0;
     std::mt19937_64 _rng;
     std::multimap<uint64_t, Action> _actions;
+    std::vector<std::string> _offLimits;
 };
 
 }  // namespace eng

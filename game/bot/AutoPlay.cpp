@@ -35,6 +35,40 @@ bool serving(int scene) {
 bool ending(int scene) {
     return scene == 10 || scene == 16;
 }
+const char* stationOf(int scene) {
+    switch (scene) {
+        case 0:
+            return "ChoiceObj";
+        case 1:
+        case 8:
+        case 11:
+            return "MenuObjCut";
+        case 2:
+        case 6:
+        case 7:
+        case 13:
+        case 14:
+            return "MenuObjRange";
+        case 3:
+            return "MenuObjDough";
+        case 4:
+            return "MenuObjRollDough";
+        case 5:
+            return "MenuObjNoodleMachine";
+        case 9:
+            return "JajangObj";
+        case 12:
+            return "MenuObjMixMeat";
+        case 15:
+            return "TangsooObj";
+        default:
+            return "EndingScreen";
+    }
+}
+// The bot ran out of the judge's time.
+struct OutOfTime : std::runtime_error {
+    OutOfTime() : std::runtime_error("out of time") {}
+};
 }  // namespace
 
 AutoPlay::AutoPlay(GameDriver& driver) : _d(driver) {}
@@ -76,6 +110,69 @@ void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
     eng::Trace::stopRecording();
 }
 
+std::string AutoPlay::judge(eng::App& app, Main& main, int kind) {
+    eng::Trace::startRecording();
+    GameDriver driver(app, main);
+    driver.setThrowWhenEnded(true);
+    driver.setDeadline(driver.time() + JUDGE_SECONDS);
+    AutoPlay bot(driver);
+    std::string stuck;
+    try {
+        bot.carryOn(kind);
+    } catch (const GameDriver::Ended&) {
+        stuck = "the game ended while the bot played on, " + bot.where();
+    } catch (const GameDriver::PastDeadline&) {
+        stuck = "no ending screen within " + std::to_string(static_cast<int>(JUDGE_SECONDS)) +
+                " s, " + bot.where();
+    } catch (const std::exception& e) {
+        stuck = std::string(e.what()) + ", " + bot.where();
+    }
+    eng::Trace::stopRecording();
+    return stuck;
+}
+
+std::string AutoPlay::where() const {
+    std::string at;
+    Game* game = _d.game();
+    if (!game || !game->inGame() || !inGame().visible) {
+        at = "on the title screen";
+    } else {
+        const int scene = inGame().cScene();
+        at = std::string("in scene ") + std::to_string(scene) + ", station " + stationOf(scene) +
+             ", dish " + (inGame().kind() == 0 ? "jajangmyeon" : "tangsuyuk");
+    }
+    if (!_d.app().active()) at += ", in the background";
+    if (_d.classicBounds("popExit")) at += ", the exit popup open";
+    if (_d.classicBounds("popMsg")) at += ", a message popup open";
+    if (_d.classicBounds("popLoading")) at += ", the loading popup up";
+    if (_d.classicBounds("adClose") || _d.classicBounds("adCloseOfferwall"))
+        at += ", a full-screen ad up";
+    if (eng::NativeAlert::pending()) at += ", an alert waiting";
+    return at + " at " + std::to_string(_d.time()) + " s";
+}
+
+void AutoPlay::clearOverlays() {
+    if (!_d.app().active()) _d.activate();
+    if (auto cancel = _d.classicBounds("exitCancel"))
+        _d.tapWindow(cancel->x + cancel->width / 2, cancel->y + cancel->height / 2);
+    if (auto ok = _d.classicBounds("okBtn"))
+        _d.tapWindow(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    if (eng::NativeAlert::pending()) eng::NativeAlert::answer(Main::LANG == "ko" ? 1 : 0);
+    while (closeAds()) _d.frames(1);
+}
+
+void AutoPlay::carryOn(int kind) {
+    // The last of the monkey's animations and delayed calls settle first.
+    _d.wait(0.5);
+    clearOverlays();
+    _d.frames(1);
+    if (!_d.game() || !inGame().visible) toCooking();
+    waitFor([&] { return inGame().visible; }, "cooking screen");
+    if (inGame().cScene() == 0) chooseDish(kind);
+    playStations();
+    waitFor([&] { return _d.shown("ending"); }, "ending screen");
+}
+
 InGame& AutoPlay::inGame() const {
     return *_d.game()->inGame();
 }
@@ -101,10 +198,18 @@ bool AutoPlay::closeAds() {
 }
 
 void AutoPlay::playDish(int kind) {
-    if (!_d.game() || !inGame().visible) {
-        _d.toTitle();
-        _d.toCooking();
-    }
+    if (!_d.game() || !inGame().visible) toCooking();
+    chooseDish(kind);
+    playStations();
+    playEnding();
+}
+
+void AutoPlay::toCooking() {
+    _d.toTitle();
+    _d.toCooking();
+}
+
+void AutoPlay::chooseDish(int kind) {
     const std::string panel = "choicePanel" + std::to_string(kind);
     waitFor([&] { return inGame().visible && inGame().cScene() == 0 && _d.shown(panel); },
             "dish choice");
@@ -112,13 +217,15 @@ void AutoPlay::playDish(int kind) {
     _d.wait(0.6);
     _d.tapOn(panel);
     waitFor([&] { return inGame().cScene() != 0; }, "first station after the choice");
+}
+
+void AutoPlay::playStations() {
     while (!ending(inGame().cScene())) {
         const int scene = inGame().cScene();
         finishStation();
         waitFor([&] { return inGame().cScene() != scene; },
                 "move on from scene " + std::to_string(scene), 10);
     }
-    playEnding();
 }
 
 void AutoPlay::finishStation() {

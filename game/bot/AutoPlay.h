@@ -26,10 +26,28 @@ class AutoPlay {
     static void run(eng::App& app, Main& main, const eng::AppOptions& options);
     // "jajangmyeon" 0, "tangsuyuk" 1, else -1.
     static int dishKind(const std::string& name);
+    // After a monkey run: plays on from wherever the game stands to the ending screen within
+    // JUDGE_SECONDS of the game's time. "" once there, else the scene and station it stood in.
+    static std::string judge(eng::App& app, Main& main, int kind);
+    static constexpr double JUDGE_SECONDS = 600;
+
+    // From wherever the game stands (any scene, mid-step, a popup open, an ad up, in the
+    // background) to the ending screen; a dish is chosen as `kind` when one must be.
+    void carryOn(int kind);
+    // Closes what lies over the game (background, exit or message popup, ads, native alert).
+    void clearOverlays();
+    // Where the game stands, for a report: scene, station, what lies over it.
+    std::string where() const;
 
     // One dish from wherever the game stands (splash, title or dish choice) to the ending's
     // replay, which leaves the dish choice on screen.
     void playDish(int kind);
+    // From the splash or the title to the cooking screen.
+    void toCooking();
+    // The dish choice on screen: taps the dish's panel once it takes touches.
+    void chooseDish(int kind);
+    // The stations of the current dish, one after another, up to its ending scene.
+    void playStations();
     // Plays the station of the current scene until it reports the scene cleared.
     void finishStation();
     // Eats, cracks the cookie, paints a stroke and a sticker, saves the picture and replays.

@@ -32,8 +32,10 @@ void GameDriver::attach(eng::App& app, Main& main) {
 }
 
 void GameDriver::frames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (_deadline && _app->time() > *_deadline) throw PastDeadline();
         if (!_app->runFrame() && _throwWhenEnded) throw Ended();
+    }
 }
 
 void GameDriver::wait(double seconds) {

@@ -32,6 +32,11 @@ class GameDriver {
         Ended() : std::runtime_error("the app has ended") {}
     };
 
+    // The game's time ran past the deadline while the driver was stepping it.
+    struct PastDeadline : std::runtime_error {
+        PastDeadline() : std::runtime_error("past the deadline") {}
+    };
+
     GameDriver(eng::App& app, Main& main);
     virtual ~GameDriver() = default;
     GameDriver(const GameDriver&) = delete;
@@ -39,6 +44,8 @@ class GameDriver {
 
     // Whether a frame after the app's end throws Ended (the autoplay) or is ignored (tests).
     void setThrowWhenEnded(bool on) { _throwWhenEnded = on; }
+    // A frame that starts past this game time throws PastDeadline.
+    void setDeadline(double time) { _deadline = time; }
 
     // --- time ---
     void frames(int n);
@@ -109,6 +116,7 @@ class GameDriver {
     bool _throwWhenEnded = false;
     // The recorded trace lines read so far.
     mutable std::vector<nlohmann::json> _trace;
+    std::optional<double> _deadline;
 };
 
 }  // namespace lumo
