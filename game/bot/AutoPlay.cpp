@@ -1,6 +1,8 @@
 #include "game/bot/AutoPlay.h"
 
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/display/DisplayObject.h"
@@ -110,11 +112,13 @@ void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
     eng::Trace::stopRecording();
 }
 
-std::string AutoPlay::judge(eng::App& app, Main& main, int kind) {
-    eng::Trace::startRecording();
+std::string AutoPlay::judge(eng::App& app, Main& main, int kind, double seconds) {
+    // The players read what happened from the recorded trace; a test may be recording already.
+    const bool ownTrace = !eng::Trace::recording();
+    if (ownTrace) eng::Trace::startRecording();
     GameDriver driver(app, main);
     driver.setThrowWhenEnded(true);
-    driver.setDeadline(driver.time() + JUDGE_SECONDS);
+    driver.setDeadline(driver.time() + seconds);
     AutoPlay bot(driver);
     std::string stuck;
     try {
@@ -122,12 +126,13 @@ std::string AutoPlay::judge(eng::App& app, Main& main, int kind) {
     } catch (const GameDriver::Ended&) {
         stuck = "the game ended while the bot played on, " + bot.where();
     } catch (const GameDriver::PastDeadline&) {
-        stuck = "no ending screen within " + std::to_string(static_cast<int>(JUDGE_SECONDS)) +
-                " s, " + bot.where();
+        std::ostringstream limit;
+        limit << seconds;
+        stuck = "no ending screen within " + limit.str() + " s, " + bot.where();
     } catch (const std::exception& e) {
         stuck = std::string(e.what()) + ", " + bot.where();
     }
-    eng::Trace::stopRecording();
+    if (ownTrace) eng::Trace::stopRecording();
     return stuck;
 }
 
@@ -148,7 +153,9 @@ std::string AutoPlay::where() const {
     if (_d.classicBounds("adClose") || _d.classicBounds("adCloseOfferwall"))
         at += ", a full-screen ad up";
     if (eng::NativeAlert::pending()) at += ", an alert waiting";
-    return at + " at " + std::to_string(_d.time()) + " s";
+    std::ostringstream when;
+    when << " at " << std::fixed << std::setprecision(1) << _d.time() << " s";
+    return at + when.str();
 }
 
 void AutoPlay::clearOverlays() {

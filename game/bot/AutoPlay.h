@@ -27,9 +27,9 @@ class AutoPlay {
     // "jajangmyeon" 0, "tangsuyuk" 1, else -1.
     static int dishKind(const std::string& name);
     // After a monkey run: plays on from wherever the game stands to the ending screen within
-    // JUDGE_SECONDS of the game's time. "" once there, else the scene and station it stood in.
-    static std::string judge(eng::App& app, Main& main, int kind);
+    // `seconds` of the game's time. "" once there, else the scene and station it stood in.
     static constexpr double JUDGE_SECONDS = 600;
+    static std::string judge(eng::App& app, Main& main, int kind, double seconds = JUDGE_SECONDS);
 
     // From wherever the game stands (any scene, mid-step, a popup open, an ad up, in the
     // background) to the ending screen; a dish is chosen as `kind` when one must be.
