@@ -48,8 +48,10 @@ one() {
 export -f one
 
 start=$(date +%s)
-results="$(seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -I{} bash -c 'one {}' |
-           tee >(grep -v '^ok ' >&2))"
+# Every run's line also goes to results.txt as it ends, to follow a long run.
+seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -I{} bash -c 'one {}' |
+  tee "$out/results.txt" | grep --line-buffered -v '^ok '
+results="$(cat "$out/results.txt")"
 count() { grep -c "^$1 " <<<"$results"; }
 crashes=$(count CRASH) hangs=$(count HANG) stuck=$(count STUCK) early=$(count EARLY)
 failures=$((crashes + hangs + stuck))
