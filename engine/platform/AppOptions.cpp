@@ -220,7 +220,7 @@ std::string AppOptions::helpText(const std::string& program, const AppIdentity& 
         << "  --monkey SEED      random taps, drags, flicks, several fingers, BACK, background\n"
         << "                     and foreground through the input path; a frame that takes more\n"
         << "                     than --hang-limit of wall time ends the run with exit code 4\n"
-        << "  --events N         monkey events before the run ends (default 1000)\n"
+        << "  --events N         monkey events, then the app plays on to its goal (default 1000)\n"
         << "  --hang-limit S     wall seconds of one monkey frame that count as a hang (default "
            "5;\n"
         << "                     more on a loaded machine or under the sanitizers)\n"

@@ -159,22 +159,45 @@ std::string AutoPlay::where() const {
 }
 
 void AutoPlay::clearOverlays() {
-    if (!_d.app().active()) _d.activate();
-    if (auto cancel = _d.classicBounds("exitCancel"))
-        _d.tapWindow(cancel->x + cancel->width / 2, cancel->y + cancel->height / 2);
-    if (auto ok = _d.classicBounds("okBtn"))
-        _d.tapWindow(ok->x + ok->width / 2, ok->y + ok->height / 2);
-    if (eng::NativeAlert::pending()) eng::NativeAlert::answer(Main::LANG == "ko" ? 1 : 0);
-    while (closeAds()) _d.frames(1);
+    auto tapClassic = [&](const char* name) {
+        auto r = _d.classicBounds(name);
+        if (r) _d.tapWindow(r->x + r->width / 2, r->y + r->height / 2);
+        return r.has_value();
+    };
+    // A popup takes its buttons only once it has opened: a few looks, some time apart.
+    for (int look = 0; look < 10; ++look) {
+        bool any = false;
+        if (!_d.app().active()) {
+            _d.activate();
+            any = true;
+        }
+        any = tapClassic("exitCancel") || any;
+        any = tapClassic("okBtn") || any;
+        if (eng::NativeAlert::pending()) {
+            eng::NativeAlert::answer(Main::LANG == "ko" ? 1 : 0);
+            any = true;
+        }
+        any = closeAds() || any;
+        if (!any) return;
+        _d.wait(0.3);
+    }
 }
 
 void AutoPlay::carryOn(int kind) {
-    // The last of the monkey's animations and delayed calls settle first.
-    _d.wait(0.5);
     clearOverlays();
-    _d.frames(1);
-    if (!_d.game() || !inGame().visible) toCooking();
-    waitFor([&] { return inGame().visible; }, "cooking screen");
+    // The splash, the title's drop or its start check may be under way: the title is tapped now
+    // and then until the cooking screen shows.
+    for (int tries = 0; !_d.game() || !inGame().visible; ++tries) {
+        if (tries == 20) throw std::runtime_error("autoplay: no cooking screen");
+        clearOverlays();
+        _d.tap(240, 450);
+        _d.wait(1.5);
+    }
+    // A station the monkey finished moves on by itself within the clear's delay (and its ad).
+    const int scene = inGame().cScene();
+    const double until = _d.time() + 3;
+    while (inGame().cScene() == scene && _d.time() < until) _d.frames(1);
+    clearOverlays();
     if (inGame().cScene() == 0) chooseDish(kind);
     playStations();
     waitFor([&] { return _d.shown("ending"); }, "ending screen");

@@ -116,6 +116,26 @@ TEST(Recording, ARecordingCutShortPlaysOnPastItsLastEvent) {
     fs::remove(file);
 }
 
+// What the app's own play sent after the monkey is left out: a replay hands over at the same
+// frame and the app plays live again.
+TEST(Recording, AMonkeyRunStopsWhereTheAppsOwnPlayTookOver) {
+    const fs::path file = tempFile("hand.rec");
+    {
+        eng::InputRecorder rec;
+        ASSERT_TRUE(rec.open(file.string(), 5, {"--headless", "--seed", "5"}));
+        rec.back(10);
+        rec.handOver(20);
+        rec.touch(21, 1, TouchPhase::Began, 5, 5);
+        rec.end(900);
+    }
+    InputReplay replay = InputReplay::load(file.string());
+    EXPECT_TRUE(replay.handsOver());
+    ASSERT_EQ(replay.events().size(), 1u);
+    EXPECT_EQ(replay.events()[0].kind, "back");
+    EXPECT_EQ(replay.endFrame(), 20u);
+    fs::remove(file);
+}
+
 TEST(Watchdog, ReportsTheFrameThatStopsBeatingAndNotOneThatKeepsGoing) {
     using namespace std::chrono_literals;
     std::atomic<int> hangs{0};
