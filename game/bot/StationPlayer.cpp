@@ -77,8 +77,18 @@ bool StationPlayer::waitUntil(const std::function<bool()>& done, double seconds)
 }
 
 void StationPlayer::grab(const std::string& tool) {
-    eng::Rectangle r = ownBounds(object(tool));
-    grab(tool, {r.x + r.width / 2, r.y + r.height / 2});
+    grab(tool, grip(tool, 0.5f));
+}
+
+eng::Point StationPlayer::grip(const std::string& tool, float along) const {
+    const eng::Rectangle r = ownBounds(object(tool));
+    auto at = [&](float k) { return eng::Point{r.x + r.width / 2, r.y + r.height * k}; };
+    // Nearest first: a tool left at the screen's edge shows only part of itself.
+    for (int tenth = 0; tenth <= 10; ++tenth)
+        for (float k : {along - 0.1f * tenth, along + 0.1f * tenth})
+            if (k >= 0.05f && k <= 0.95f && underFinger(onScreen(tool, at(k))) == tool)
+                return at(k);
+    return at(along);
 }
 
 void StationPlayer::grab(const std::string& tool, eng::Point local) {
@@ -119,8 +129,7 @@ eng::Point StationPlayer::strokeDirection(const std::string& line) const {
 }
 
 void StationPlayer::strokeAcross(const std::string& tool, const std::string& line) {
-    eng::Rectangle knife = ownBounds(object(tool));
-    grab(tool, {knife.x + knife.width / 2, knife.y + knife.height * 0.8f});
+    grab(tool, grip(tool, 0.8f));
     // The strip a cut counts in lies left of the dashes, which are drawn near the right edge.
     eng::Rectangle strip = ownBounds(object(line));
     eng::Point middle = onScreen(line, {strip.x + strip.width * 0.45f, strip.y + strip.height / 2});

@@ -44,6 +44,9 @@ class StationPlayer {
     // Puts the finger down on a point of the named tool's picture (its centre by default).
     void grab(const std::string& tool);
     void grab(const std::string& tool, eng::Point local);
+    // A point of the tool's own picture on its upright middle line, `along` of the way down
+    // (0 top, 1 bottom), or the nearest one there that a finger can reach on screen.
+    eng::Point grip(const std::string& tool, float along) const;
     // Puts the finger down on a point of the screen.
     void grabAt(eng::Point point);
     // One move event of the held finger by (dx, dy), then a frame.

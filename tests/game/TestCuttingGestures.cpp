@@ -279,6 +279,37 @@ TEST(KnifeAway, DraggedWhileFadedItIsBackAtRestForTheNextKnifeStep) {
     EXPECT_FLOAT_EQ(knife.alpha, 1);
 }
 
+// A tool let go with its hot spot off the screen (past the banner, or any edge) could never be
+// taken again, and its step would wait forever: it glides back. Let go on the screen, it stays.
+TEST(KnifeAway, LetGoOffTheScreenItComesBackAndTheBoardPlaysOn) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 1);
+    waitForLine(p);
+    eng::DisplayObject& knife = p.object("knife");
+    struct Case {
+        float dx, dy;
+        bool back;
+    };
+    for (const Case& c : {Case{-330, 440, true}, Case{-460, 0, true}, Case{0, -420, true},
+                          Case{-200, 250, false}}) {
+        const eng::Point home{knife.x, knife.y};
+        p.grab("knife", {45, 40});
+        p.moveBy(c.dx / 2, c.dy / 2);
+        p.moveBy(c.dx / 2, c.dy / 2);
+        p.release();
+        h.wait(0.4);
+        if (c.back) {
+            EXPECT_FLOAT_EQ(knife.x, 415) << c.dx << "," << c.dy;
+            EXPECT_FLOAT_EQ(knife.y, 385) << c.dx << "," << c.dy;
+        } else {
+            EXPECT_FLOAT_EQ(knife.x, home.x + c.dx);
+            EXPECT_FLOAT_EQ(knife.y, home.y + c.dy);
+        }
+    }
+    EXPECT_TRUE(p.playBoard([&] { return p.traced("scene", {{"scene", 2}}); }));
+}
+
 TEST(Taps, ATapCountsWhileTheBodyStillDropsIn) {
     GameHarness h;
     StationPlayer p(h);

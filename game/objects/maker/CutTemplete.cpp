@@ -21,6 +21,9 @@ constexpr float kRadPerDeg = std::numbers::pi_v<float> / 180;
 constexpr float kQuarterTurn = -std::numbers::pi_v<float> / 2;
 constexpr float kHomeX = 415;
 constexpr float kHomeY = 385;
+// Where the peeler comes in for a peel step.
+constexpr float kPeelerX = 230;
+constexpr float kPeelerY = 480;
 constexpr float kOffScreenX = 615;
 constexpr float kOutOfReachX = -100;
 constexpr float kPineappleClipStart = 300;
@@ -530,7 +533,7 @@ void CutTemplete::turnBody(int id) {
 void CutTemplete::startPeel(int id) {
     const Record& r = record(id);
     _peelFlag = true;
-    _peeler->setPosition(230, 480);
+    _peeler->setPosition(kPeelerX, kPeelerY);
     _peeler->alpha = 0;
     _peeler->visible = true;
     juggler().tween(_peeler, 0.2).fadeTo(1);
@@ -598,6 +601,8 @@ void CutTemplete::cutHandler(eng::Event& event, eng::DisplayObject* receiver) {
         case eng::TouchPhase::Ended:
         case eng::TouchPhase::Cancelled:
             _cutFlag = false;
+            if (receiver == _knife) bringBackIntoReach(*_knife, kHomeX, kHomeY);
+            if (receiver == _peeler) bringBackIntoReach(*_peeler, kPeelerX, kPeelerY);
             break;
     }
 }
@@ -613,6 +618,13 @@ void CutTemplete::moveKnife(eng::Point move) {
     } else if (along < 0) {
         _cutFlag = true;
     }
+}
+
+void CutTemplete::bringBackIntoReach(eng::DisplayObject& tool, float homeX, float homeY) {
+    // A tool let go with its hot spot off the screen could never be taken again, and the step
+    // waiting for it never ends.
+    if (tool.x >= 0 && tool.x <= 480 && tool.y >= 0 && tool.y <= 800) return;
+    juggler().tween(&tool, 0.3).moveTo(homeX, homeY);
 }
 
 void CutTemplete::movePeeler(eng::Point move) {

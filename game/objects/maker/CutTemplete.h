@@ -132,6 +132,8 @@ class CutTemplete : public eng::Sprite {
     void cutHandler(eng::Event& event, eng::DisplayObject* receiver);
     void moveKnife(eng::Point move);
     void movePeeler(eng::Point move);
+    // A tool let go off the screen glides back to `home`.
+    void bringBackIntoReach(eng::DisplayObject& tool, float homeX, float homeY);
     void cut();
     void peel(eng::Point point);
     void resetKnife();
