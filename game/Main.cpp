@@ -369,7 +369,10 @@ std::vector<std::string> Main::quitControls() const {
 std::string Main::carryOn(eng::App& app) {
     // Seeds take both dishes in turn when the bot has to choose one.
     const int kind = static_cast<int>(app.options().seed.value_or(0) % 2);
-    return AutoPlay::judge(app, *this, kind);
+    eng::Trace::startRecording();
+    std::string stuck = AutoPlay::judge(app, *this, kind);
+    eng::Trace::stopRecording();
+    return stuck;
 }
 
 void Main::showPopup(const std::string& type, const std::string& /*data*/) {

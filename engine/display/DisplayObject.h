@@ -72,11 +72,6 @@ class DisplayObject : public EventDispatcher {
 
     virtual void render(Painter& painter) = 0;
 
-    // The container this object is, or nullptr: every frame walks the whole tree, and a
-    // dynamic_cast per object there cost most of a frame.
-    virtual Sprite* asSprite() { return nullptr; }
-    virtual const Sprite* asSprite() const { return nullptr; }
-
   protected:
     EventDispatcher* bubbleParent() const override;
     void listenersChanged(EventType type, bool listening) override;

@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 void collect(DisplayObject* obj, std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>>& out) {
     out.emplace_back(obj, obj->lifeToken());
-    if (auto* s = obj->asSprite())
+    if (auto* s = dynamic_cast<Sprite*>(obj))
         for (const auto& c : s->children()) collect(c.get(), out);
 }
 
@@ -78,7 +78,7 @@ DisplayObject* Sprite::getChildByName(const std::string& childName) const {
 DisplayObject* Sprite::findByName(const std::string& objName) const {
     for (const auto& c : children()) {
         if (c->name == objName) return c.get();
-        if (auto* s = c->asSprite())
+        if (auto* s = dynamic_cast<const Sprite*>(c.get()))
             if (DisplayObject* found = s->findByName(objName)) return found;
     }
     return nullptr;

@@ -15,9 +15,6 @@ class Sprite : public DisplayObject {
     Sprite();
     ~Sprite() override;
 
-    Sprite* asSprite() override { return this; }
-    const Sprite* asSprite() const override { return this; }
-
     // Returns the added child for convenience (non-owning).
     template <class T>
     T* addChild(std::unique_ptr<T> child) {

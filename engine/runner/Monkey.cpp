@@ -24,7 +24,7 @@ void collect(App& app, const DisplayObject& o, std::vector<Rectangle>& out) {
         const Point c = app.stageToWindow({b.x + b.width, b.y + b.height});
         out.push_back({a.x, a.y, c.x - a.x, c.y - a.y});
     }
-    if (auto* sprite = o.asSprite())
+    if (auto* sprite = dynamic_cast<const Sprite*>(&o))
         for (const auto& child : sprite->children()) collect(app, *child, out);
 }
 
@@ -45,7 +45,7 @@ void collectNamed(App& app, const DisplayObject& o, const std::vector<std::strin
         const Point c = app.stageToWindow({b.x + b.width, b.y + b.height});
         out.push_back({a.x, a.y, c.x - a.x, c.y - a.y});
     }
-    if (auto* sprite = o.asSprite())
+    if (auto* sprite = dynamic_cast<const Sprite*>(&o))
         for (const auto& child : sprite->children()) collectNamed(app, *child, names, out);
 }
 

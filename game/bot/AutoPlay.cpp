@@ -113,9 +113,6 @@ void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
 }
 
 std::string AutoPlay::judge(eng::App& app, Main& main, int kind, double seconds) {
-    // The players read what happened from the recorded trace; a test may be recording already.
-    const bool ownTrace = !eng::Trace::recording();
-    if (ownTrace) eng::Trace::startRecording();
     GameDriver driver(app, main);
     driver.setThrowWhenEnded(true);
     driver.setDeadline(driver.time() + seconds);
@@ -132,7 +129,6 @@ std::string AutoPlay::judge(eng::App& app, Main& main, int kind, double seconds)
     } catch (const std::exception& e) {
         stuck = std::string(e.what()) + ", " + bot.where();
     }
-    if (ownTrace) eng::Trace::stopRecording();
     return stuck;
 }
 

@@ -27,7 +27,8 @@ class AutoPlay {
     // "jajangmyeon" 0, "tangsuyuk" 1, else -1.
     static int dishKind(const std::string& name);
     // After a monkey run: plays on from wherever the game stands to the ending screen within
-    // `seconds` of the game's time. "" once there, else the scene and station it stood in.
+    // `seconds` of the game's time. "" once there, else the scene and station it stood in. The
+    // trace must be recording (the players read what happened from it).
     static constexpr double JUDGE_SECONDS = 600;
     static std::string judge(eng::App& app, Main& main, int kind, double seconds = JUDGE_SECONDS);
 

@@ -18,7 +18,7 @@ void collect(eng::DisplayObject* obj, const std::string& name,
              std::vector<eng::DisplayObject*>& out) {
     if (!obj) return;
     if (obj->name == name) out.push_back(obj);
-    if (auto* sprite = obj->asSprite())
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(obj))
         for (const auto& child : sprite->children()) collect(child.get(), name, out);
 }
 
