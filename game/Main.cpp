@@ -363,7 +363,7 @@ bool Main::drive(eng::App& app) {
 }
 
 std::vector<std::string> Main::quitControls() const {
-    return {"exitOk"};
+    return {"exitOk", PopMsg::QUIT_OK};
 }
 
 std::string Main::carryOn(eng::App& app) {

@@ -100,6 +100,8 @@ class App {
     bool statsShown() const { return _statsShown; }
     // The --record of this run, or nullptr; input that bypasses the touch path reports to it.
     InputRecorder* recorder() { return _recorder.get(); }
+    // The --replay playing into this run, or nullptr.
+    InputReplay* replay() { return _replay.get(); }
     // The --monkey driving this run, or nullptr.
     const Monkey* monkey() const { return _monkey.get(); }
 

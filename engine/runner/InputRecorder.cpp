@@ -50,6 +50,10 @@ void InputRecorder::alert(uint64_t frame, int button) {
     write(nlohmann::json{{"f", frame}, {"e", "alert"}, {"button", button}}.dump());
 }
 
+void InputRecorder::alertBox(uint64_t frame, int button) {
+    write(nlohmann::json{{"f", frame}, {"e", "alertBox"}, {"button", button}}.dump());
+}
+
 void InputRecorder::photo(uint64_t frame, const std::string& file) {
     write(nlohmann::json{{"f", frame}, {"e", "photo"}, {"file", file}}.dump());
 }

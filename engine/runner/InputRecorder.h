@@ -26,6 +26,8 @@ class InputRecorder {
     void cancel(uint64_t frame);
     // Answers the player gives outside the touch path: a native alert's button, a picked photo.
     void alert(uint64_t frame, int button);
+    // An alert answered in the system's message box while it showed, inside that frame.
+    void alertBox(uint64_t frame, int button);
     void photo(uint64_t frame, const std::string& file);
     // A script command that only looks (a screenshot, a find), done again on replay so that
     // the trace holds what it showed.

@@ -76,7 +76,7 @@ InputReplay InputReplay::load(const std::string& path) {
                 auto phase = phaseFromName(line.at("phase").get<std::string>());
                 if (!phase) fail("unknown touch phase");
                 e.phase = *phase;
-            } else if (e.kind == "alert") {
+            } else if (e.kind == "alert" || e.kind == "alertBox") {
                 e.button = line.at("button").get<int>();
             } else if (e.kind == "photo") {
                 e.text = line.at("file").get<std::string>();
@@ -107,6 +107,14 @@ uint64_t InputReplay::endFrame() const {
     return _events.empty() ? 0 : _events.back().frame + kTailFrames;
 }
 
+std::optional<int> InputReplay::takeAlertBoxAnswer(uint64_t frame) {
+    if (_next >= _events.size()) return std::nullopt;
+    const Event& e = _events[_next];
+    if (e.kind != "alertBox" || e.frame > frame) return std::nullopt;
+    ++_next;
+    return e.button;
+}
+
 void InputReplay::update(App& app, uint64_t frame, ScriptHost& host) {
     while (_next < _events.size() && _events[_next].frame <= frame) {
         const Event& e = _events[_next++];
@@ -122,6 +130,8 @@ void InputReplay::update(App& app, uint64_t frame, ScriptHost& host) {
             app.cancelTouches();
         else if (e.kind == "alert")
             NativeAlert::answer(e.button);
+        // An alertBox not taken by its alert: the replay has gone another way, and the answer
+        // belongs to no alert open now.
         else if (e.kind == "photo")
             PhotoPicker::shared().choose(e.text);
         else if (e.kind == "script")

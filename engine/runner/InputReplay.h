@@ -18,12 +18,13 @@ class InputReplay {
   public:
     struct Event {
         uint64_t frame = 0;
-        std::string kind;  // touch, hover, back, activate, deactivate, cancel, alert, photo, script
+        // touch, hover, back, activate, deactivate, cancel, alert, alertBox, photo, script
+        std::string kind;
         int touchId = 0;
         TouchPhase phase = TouchPhase::Began;
         float x = 0;
         float y = 0;
-        int button = 0;    // alert
+        int button = 0;    // alert, alertBox
         std::string text;  // photo: the file; script: the command
     };
 
@@ -46,6 +47,9 @@ class InputReplay {
     // on `host`.
     void update(App& app, uint64_t frame, ScriptHost& host);
     bool finished(uint64_t frame) const { return frame >= endFrame(); }
+    // The button that the recorded run's message box answered the alert showing now with, when
+    // it is the next event due by `frame`; it is then played.
+    std::optional<int> takeAlertBoxAnswer(uint64_t frame);
 
     static const char* phaseName(TouchPhase phase);
     static std::optional<TouchPhase> phaseFromName(const std::string& name);

@@ -7,6 +7,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/InputRecorder.h"
+#include "engine/runner/InputReplay.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/ScriptCall.h"
 #include "engine/runner/Trace.h"
@@ -24,13 +25,15 @@ std::optional<Open>& openAlert() {
 }
 }  // namespace
 
-void NativeAlert::show(const std::string& title, const std::string& message,
-                       const std::vector<std::string>& buttons, Answer answer) {
-    Trace::emit("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
-    if (Runtime::shared().headless()) {
-        openAlert() = Open{buttons.size(), std::move(answer)};
-        return;
-    }
+namespace {
+
+NativeAlert::Dialog& standIn() {
+    static NativeAlert::Dialog dialog;
+    return dialog;
+}
+
+int systemMessageBox(const std::string& title, const std::string& message,
+                     const std::vector<std::string>& buttons) {
     std::vector<SDL_MessageBoxButtonData> data;
     for (size_t i = 0; i < buttons.size(); ++i)
         data.push_back({0, static_cast<int>(i), buttons[i].c_str()});
@@ -44,12 +47,51 @@ void NativeAlert::show(const std::string& title, const std::string& message,
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         SDL_Log("[NativeAlert] %s", SDL_GetError());
+        return -1;
+    }
+    return chosen;
+}
+
+// Records, traces and runs the answer `button` (one of the alert's); `onTheSpot`: given while
+// the alert showed, inside its frame, as a message box is.
+void settle(int button, const NativeAlert::Answer& answer, bool onTheSpot) {
+    if (App* app = App::current(); app && app->recorder()) {
+        if (onTheSpot)
+            app->recorder()->alertBox(app->frameCount(), button);
+        else
+            app->recorder()->alert(app->frameCount(), button);
+    }
+    Trace::emit("alertAnswer", {{"button", button}});
+    if (answer) answer(button);
+}
+
+}  // namespace
+
+void NativeAlert::setDialog(Dialog dialog) {
+    standIn() = std::move(dialog);
+}
+
+void NativeAlert::show(const std::string& title, const std::string& message,
+                       const std::vector<std::string>& buttons, Answer answer) {
+    Trace::emit("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
+    App* app = App::current();
+    InputReplay* replay = app ? app->replay() : nullptr;
+    Dialog dialog = standIn();
+    if (!dialog && !replay && !Runtime::shared().headless()) dialog = systemMessageBox;
+    // A replay answers on the spot what its recording's box answered there; an alert answered
+    // later stays open for the replay's own "alert" event.
+    std::optional<int> chosen;
+    if (replay)
+        chosen = replay->takeAlertBoxAnswer(app->frameCount());
+    else if (dialog)
+        chosen = dialog(title, message, buttons);
+    if (!chosen) {
+        openAlert() = Open{buttons.size(), std::move(answer)};
         return;
     }
     // Closed without a button: no answer, as when a phone's dialog is dismissed.
-    if (chosen < 0) return;
-    Trace::emit("alertAnswer", {{"button", chosen}});
-    if (answer) answer(chosen);
+    if (*chosen < 0 || static_cast<size_t>(*chosen) >= buttons.size()) return;
+    settle(*chosen, answer, true);
 }
 
 bool NativeAlert::pending() {
@@ -61,10 +103,7 @@ bool NativeAlert::answer(int button) {
     if (!open || button < 0 || static_cast<size_t>(button) >= open->buttons) return false;
     Answer run = std::move(open->answer);
     open.reset();
-    if (App* app = App::current(); app && app->recorder())
-        app->recorder()->alert(app->frameCount(), button);
-    Trace::emit("alertAnswer", {{"button", button}});
-    if (run) run(button);
+    settle(button, run, false);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/services/Toast.h"
 
 #include <algorithm>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 #include "engine/animation/Juggler.h"
 #include "engine/classic/ColorTransformTween.h"
@@ -12,6 +15,46 @@
 #include "engine/runner/Trace.h"
 
 namespace eng {
+
+namespace {
+
+constexpr const char* kEllipsis = "...";
+
+// The text's characters, each a whole UTF-8 sequence, so that no cut splits one.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& chars, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) out += chars[i];
+    return out;
+}
+
+// The largest count in [0, n] for which `fits` holds (it holds for all smaller counts), or
+// nullopt when not even 0 fits.
+template <typename Fits>
+std::optional<size_t> largestFitting(size_t n, Fits fits) {
+    if (!fits(0)) return std::nullopt;
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+}  // namespace
 
 Toast& Toast::shared() {
     static Toast t;
@@ -62,7 +105,7 @@ void Toast::show(const std::string& message) {
     const float unit = std::max(0.5f, w / 480.0f);
     _text->fieldWidth = 380 * unit;
     _text->size = static_cast<int>(18 * unit);
-    _text->text = message;
+    _text->text = fitted(message);
     // Lines break between words once the text is wider than the field; the pill hugs the widest
     // line, and the field centres every line on the pill's middle.
     _text->multiline = true;
@@ -89,6 +132,48 @@ void Toast::show(const std::string& message) {
     Juggler& juggler = Juggler::main();
     if (_hideCall) juggler.removeByID(_hideCall);
     _hideCall = juggler.delayCall(*_box, SHOW_SECONDS, [this] { hide(); });
+}
+
+bool Toast::fitsTwoLines(const std::string& text) {
+    // A word wider than the field would shrink the whole text: each must fit on a line.
+    classic::TextField word(_text->fieldWidth);
+    word.font = _text->font;
+    word.size = _text->size;
+    std::istringstream words(text);
+    for (std::string w; words >> w;) {
+        word.text = w;
+        if (word.textWidth() > _text->fieldWidth) return false;
+    }
+    _text->text = "A\nA";
+    const float twoLines = _text->textHeight();
+    _text->text = text;
+    return _text->textHeight() <= twoLines;
+}
+
+std::string Toast::fitted(const std::string& message) {
+    if (fitsTwoLines(message)) return message;
+    // A saved file's path: its start and its file name tell the most, the folders between least.
+    size_t path = std::string::npos;
+    if (message.rfind('/', 0) == 0)
+        path = 0;
+    else if (const size_t at = message.find(" /"); at != std::string::npos)
+        path = at + 1;
+    if (path != std::string::npos) {
+        const std::string before = message.substr(0, path);
+        const std::vector<std::string> chars = characters(message.substr(path));
+        auto shortened = [&](size_t kept) {
+            const size_t head = kept / 2;
+            return before + joined(chars, 0, head) + kEllipsis +
+                   joined(chars, chars.size() - (kept - head), chars.size());
+        };
+        if (auto kept =
+                largestFitting(chars.size(), [&](size_t k) { return fitsTwoLines(shortened(k)); }))
+            return shortened(*kept);
+    }
+    const std::vector<std::string> chars = characters(message);
+    auto cut = [&](size_t kept) { return joined(chars, 0, kept) + kEllipsis; };
+    const auto kept = largestFitting(chars.size(), [&](size_t k) { return fitsTwoLines(cut(k)); });
+    return cut(kept.value_or(0));
 }
 
 void Toast::hide() {

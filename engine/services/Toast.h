@@ -13,7 +13,8 @@ class TextField;
 }  // namespace classic
 
 // A short notice low on the screen, centred, over everything, taking no input. It stands for about
-// two seconds; a new one replaces the one showing.
+// two seconds; a new one replaces the one showing. It shows two lines at most: a long path is
+// shortened in its middle, other long text cut after its second line.
 class Toast {
   public:
     static Toast& shared();
@@ -30,6 +31,9 @@ class Toast {
   private:
     void build();
     void hide();
+    // The message as the pill shows it: at most two lines at the field's size (see Toast.cpp).
+    std::string fitted(const std::string& message);
+    bool fitsTwoLines(const std::string& text);
 
     classic::Sprite* _box = nullptr;  // owned by the classic layer's root
     classic::Shape* _panel = nullptr;

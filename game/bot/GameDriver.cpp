@@ -1,6 +1,7 @@
 #include "game/bot/GameDriver.h"
 
 #include <chrono>
+#include <sstream>
 
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
@@ -34,13 +35,30 @@ void GameDriver::attach(eng::App& app, Main& main) {
 void GameDriver::frames(int n) {
     for (int i = 0; i < n; ++i) {
         if (_deadline && _app->time() > *_deadline) throw PastDeadline();
-        if (!_app->runFrame() && _throwWhenEnded) throw Ended();
+        if (_app->runFrame()) continue;
+        if (!_endFrame) _endFrame = _app->frameCount();
+        if (_throwWhenEnded) throw ended("while stepping frames");
     }
 }
 
 void GameDriver::wait(double seconds) {
-    const double end = _app->time() + seconds - 1e-9;
-    while (_app->time() < end) frames(1);
+    const double start = _app->time();
+    const double end = start + seconds - 1e-9;
+    while (_app->time() < end) {
+        // An ended app's clock stands still: the wait would never end.
+        if (_endFrame) {
+            std::ostringstream doing;
+            doing << "during a wait of " << seconds << " s, " << _app->time() - start
+                  << " s into it";
+            throw ended(doing.str());
+        }
+        frames(1);
+    }
+}
+
+GameDriver::Ended GameDriver::ended(const std::string& doing) const {
+    return Ended("the app quit at frame " + std::to_string(_endFrame.value_or(0)) + " (" + doing +
+                 ")");
 }
 
 double GameDriver::time() const {
@@ -210,6 +228,7 @@ void GameDriver::toTitle() {
 bool GameDriver::framesUntil(const std::function<bool()>& done, double realSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done()) {
+        if (_endFrame) throw ended("before the awaited state came");
         if (std::chrono::steady_clock::now() > end) return false;
         frames(1);
     }

@@ -29,7 +29,7 @@ class GameDriver {
   public:
     // The app ended (window closed, quit) while the driver was stepping it.
     struct Ended : std::runtime_error {
-        Ended() : std::runtime_error("the app has ended") {}
+        explicit Ended(const std::string& what) : std::runtime_error(what) {}
     };
 
     // The game's time ran past the deadline while the driver was stepping it.
@@ -43,6 +43,7 @@ class GameDriver {
     GameDriver& operator=(const GameDriver&) = delete;
 
     // Whether a frame after the app's end throws Ended (the autoplay) or is ignored (tests).
+    // Waiting after the end throws Ended either way, since no time passes any more.
     void setThrowWhenEnded(bool on) { _throwWhenEnded = on; }
     // A frame that starts past this game time throws PastDeadline.
     void setDeadline(double time) { _deadline = time; }
@@ -98,7 +99,7 @@ class GameDriver {
     // the version check answered).
     void toTitle();
     // Frames until `done` holds, giving the network real time; false when it did not within
-    // realSeconds of wall-clock time.
+    // realSeconds of wall-clock time. Throws Ended when the app ends first.
     bool framesUntil(const std::function<bool()>& done, double realSeconds = 20);
     // Frames until the version check has answered or failed.
     bool untilVersionChecked(double realSeconds = 20);
@@ -111,9 +112,14 @@ class GameDriver {
     void attach(eng::App& app, Main& main);
 
   private:
+    // Ended, naming the frame at which the app quit and what the driver was doing.
+    Ended ended(const std::string& doing) const;
+
     eng::App* _app = nullptr;
     Main* _main = nullptr;
     bool _throwWhenEnded = false;
+    // The app's frame count when a frame first reported its end.
+    std::optional<uint64_t> _endFrame;
     // The recorded trace lines read so far.
     mutable std::vector<nlohmann::json> _trace;
     std::optional<double> _deadline;

@@ -94,6 +94,8 @@ void PopMsg::init(const std::string& type) {
     _message->text = textFor(type, Main::LANG);
     // The message box's 150 units are a frame: centre the text lines inside it.
     _message->y = -41 - std::min(150.f, _message->textHeight()) / 2;
+    // The OK that quits goes by a name of its own, which a monkey run keeps its fingers off.
+    _ok->name = type == "conn_err2" ? QUIT_OK : "okBtn";
     _ok->visible = true;
     SoundMgr::getInstance().playCSound(SoundMgr::C_WARN);
     juggler.delayCall(*this, 0.2, [this] { _message->visible = true; });

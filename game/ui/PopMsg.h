@@ -21,6 +21,9 @@ class PopMsg : public eng::classic::Sprite {
   public:
     PopMsg(Main* main, int screenWidth);
 
+    // The name of the OK button while it quits the game (the second connection error).
+    static constexpr const char* QUIT_OK = "okQuit";
+
     void init(const std::string& type);
     const std::string& type() const { return _type; }
     float dScale() const { return _dScale; }

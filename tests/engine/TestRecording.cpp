@@ -8,10 +8,19 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/animation/Juggler.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AppDelegate.h"
+#include "engine/platform/AppOptions.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/FrameWatchdog.h"
 #include "engine/runner/InputRecorder.h"
 #include "engine/runner/InputReplay.h"
+#include "engine/runner/Trace.h"
+#include "engine/services/NativeAlert.h"
 
 using eng::InputReplay;
 using eng::TouchPhase;
@@ -133,6 +142,65 @@ TEST(Recording, AMonkeyRunStopsWhereTheAppsOwnPlayTookOver) {
     ASSERT_EQ(replay.events().size(), 1u);
     EXPECT_EQ(replay.events()[0].kind, "back");
     EXPECT_EQ(replay.endFrame(), 20u);
+    fs::remove(file);
+}
+
+// A window's alert is answered in the system's message box while it shows, inside its frame. The
+// recording keeps that answer and its replay gives it back on the spot, so both runs trace the
+// same, whether a touch opened the alert or a delayed call did.
+TEST(Recording, AlertsAnsweredInTheMessageBoxComeBackOnReplay) {
+    struct Alerting : eng::AppDelegate {
+        void start(eng::App& app) override {
+            auto* button = app.stage().addChild(std::make_unique<eng::Quad>(100, 100, 0xFF0000));
+            auto ask = [](const std::string& by) {
+                eng::NativeAlert::show(by, "Again?", {"NO", "YES"}, [by](int chosen) {
+                    eng::Trace::emit("answered", {{"by", by}, {"button", chosen}});
+                });
+            };
+            button->addEventListener(eng::TouchEvent::TOUCH, [button, ask](eng::Event& e) {
+                if (static_cast<eng::TouchEvent&>(e).getTouch(button, TouchPhase::Began))
+                    ask("touch");
+            });
+            eng::Juggler::main().delayCall(*button, 0.5, [ask] { ask("timer"); });
+        }
+    };
+    const fs::path file = tempFile("box.rec");
+    auto run = [&](bool record) {
+        eng::AppOptions options;
+        options.headless = true;
+        options.seed = 3;
+        (record ? options.record : options.replay) = file.string();
+        eng::Trace::startRecording();
+        {
+            eng::App app(options);
+            app.startDelegate(std::make_unique<Alerting>());
+            for (int frame = 0; frame < 60; ++frame) {
+                if (record && frame == 10) {
+                    app.processTouch(1, TouchPhase::Began, 50, 50);
+                    app.processTouch(1, TouchPhase::Ended, 50, 50);
+                }
+                if (!app.runFrame()) break;
+            }
+        }
+        std::vector<std::string> lines = eng::Trace::recorded();
+        eng::Trace::stopRecording();
+        return lines;
+    };
+    std::vector<std::string> asked;
+    eng::NativeAlert::setDialog(
+        [&](const std::string& title, const std::string&, const std::vector<std::string>&) {
+            asked.push_back(title);
+            return title == "touch" ? 1 : 0;
+        });
+    const std::vector<std::string> recorded = run(true);
+    eng::NativeAlert::setDialog(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"touch", "timer"}));
+    const std::vector<std::string> replayed = run(false);
+    EXPECT_FALSE(eng::NativeAlert::pending()) << "the replay left an alert open";
+    EXPECT_EQ(replayed, recorded);
+    int answered = 0;
+    for (const std::string& line : replayed) answered += line.find("\"answered\"") != line.npos;
+    EXPECT_EQ(answered, 2);
     fs::remove(file);
 }
 

@@ -13,7 +13,9 @@
 #include "GameHarness.h"
 #include "ServerCase.h"
 #include "StationPlayer.h"
+#include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
+#include "engine/classic/TextField.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -183,15 +185,35 @@ TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
     h.tap(cookieAt.x, cookieAt.y);
     EXPECT_EQ(h.traceOf("toast").size(), 1u);
     // The fortune, of one line or two, lies over the kitchen's background alone: no pixel of the
-    // dish, its plates, the cookie or a button is under its pill.
-    for (const std::string& text :
-         {std::string(h.traceOf("toast").at(0)["text"]),
-          std::string("Good news is on its way, like noodles to a hungry chef.")}) {
+    // dish, its plates, the cookie or a button is under its pill. So does a notice that would
+    // take more lines, such as a long desktop path of a saved picture: the path loses its middle
+    // and keeps its file name, other text is cut after two lines.
+    const std::string longPath =
+        "File saved! /home/a-chef-with-a-long-name/Pictures/Photos from the kitchen/2026 "
+        "holidays/VERIROZIR/1766529012345.png";
+    const std::string longFortune =
+        "Good news is on its way, like noodles to a hungry chef, and a warm meal shared with "
+        "friends and family is a joy doubled, tripled and more.";
+    for (const std::string& text : {std::string(h.traceOf("toast").at(0)["text"]),
+                                    std::string("Good news is on its way, like noodles to a "
+                                                "hungry chef."),
+                                    longPath, longFortune}) {
         ending().showToast(text);
         h.frames(2);
         const auto pill = h.classicBounds("toast");
         ASSERT_TRUE(pill);
         auto* box = h.app().classicStage().root().getChildByName("toast");
+        std::string shown;
+        for (const auto& child : static_cast<eng::classic::Sprite*>(box)->children())
+            if (auto* words = dynamic_cast<eng::classic::TextField*>(child.get()))
+                shown = words->text;
+        EXPECT_EQ(h.traceOf("toast").back()["text"], text) << "the trace keeps it whole";
+        if (text == longPath) {
+            EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+            EXPECT_EQ(shown.rfind("File saved! /home/", 0), 0u) << shown;
+            EXPECT_TRUE(shown.ends_with("/1766529012345.png")) << shown;
+        }
+        if (text == longFortune) EXPECT_TRUE(shown.ends_with("...")) << shown;
         box->visible = false;
         const eng::BitmapData all = h.app().captureFrame();
         eng::DisplayObject* layers[] = {h.find("jajang"), h.find("ending")};

@@ -6,6 +6,7 @@
 #include "GameHarness.h"
 #include "StationPlayer.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Runtime.h"
 #include "engine/runner/Monkey.h"
 #include "game/Game.h"
 #include "game/Main.h"
@@ -70,19 +71,32 @@ TEST(Judge, PlaysADishFromTheTitleThroughFillingAds) {
     EXPECT_EQ(scenes(h), (std::vector<int>{0, 11, 12, 13, 14, 15, 16}));
 }
 
-// The exit popup's quit would end a monkey run before its events: the monkey's fingers never
-// start on it, though they open the popup and press its other button.
-TEST(Judge, MonkeyKeepsOffTheQuitButton) {
-    GameHarness h;
-    h.toTitle();
-    eng::Monkey monkey(3, 150);
-    monkey.keepOff(h.main().quitControls());
-    h.back();
-    while (!monkey.finished()) {
-        monkey.update(h.app());
-        h.frames(1);
+// The exit popup's quit, and the OK of the second connection error, would end a monkey run
+// before its events: the monkey's fingers never start on them, though they open the exit popup and
+// press its other button.
+TEST(Judge, MonkeyKeepsOffTheQuitButtons) {
+    for (const bool connectionLost : {false, true}) {
+        SCOPED_TRACE(connectionLost ? "conn_err2" : "exit popup");
+        GameHarness h;
+        h.toTitle();
+        eng::Monkey monkey(3, 150);
+        monkey.keepOff(h.main().quitControls());
+        if (connectionLost)
+            h.main().showPopup("conn_err2");
+        else
+            h.back();
+        while (!monkey.finished()) {
+            monkey.update(h.app());
+            h.frames(1);
+        }
+        EXPECT_FALSE(eng::Runtime::shared().quitRequested());
+        EXPECT_TRUE(h.traceOf("exit").empty());
+        if (connectionLost) {
+            EXPECT_TRUE(h.traceOf("popupButton", {{"popup", "message"}}).empty());
+            continue;
+        }
+        EXPECT_FALSE(h.traceOf("popup", {{"popup", "exit"}}).empty());
+        EXPECT_FALSE(h.traceOf("popupButton", {{"popup", "exit"}, {"button", "cancel"}}).empty());
+        EXPECT_TRUE(h.traceOf("popupButton", {{"popup", "exit"}, {"button", "quit"}}).empty());
     }
-    EXPECT_FALSE(h.traceOf("popup", {{"popup", "exit"}}).empty());
-    EXPECT_FALSE(h.traceOf("popupButton", {{"popup", "exit"}, {"button", "cancel"}}).empty());
-    EXPECT_TRUE(h.traceOf("popupButton", {{"popup", "exit"}, {"button", "quit"}}).empty());
 }

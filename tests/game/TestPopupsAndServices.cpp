@@ -32,6 +32,7 @@ namespace {
 
 eng::Point okCentre(PopMsg& pop) {
     auto* ok = pop.getChildByName("okBtn");
+    if (!ok) ok = pop.getChildByName(PopMsg::QUIT_OK);
     auto local = ok->localBounds();
     return ok->localToGlobal({local.x + local.width / 2, local.y + local.height / 2});
 }
@@ -111,6 +112,18 @@ TEST(PopMsg, SecondConnectionErrorQuitsOnOk) {
     h.tapWindow(ok.x, ok.y);
     EXPECT_TRUE(eng::Runtime::shared().quitRequested());
     EXPECT_FALSE(h.traceOf("exit").empty());
+    // Once the app has quit no time passes: a wait fails at once, naming the frame of the quit,
+    // and so does waiting for a state that can no longer come.
+    const std::string quitAt = "the app quit at frame " + std::to_string(h.app().frameCount());
+    for (const auto& step : std::vector<std::function<void()>>{
+             [&] { h.wait(1); }, [&] { h.framesUntil([] { return false; }); }}) {
+        try {
+            step();
+            ADD_FAILURE() << "the driver went on after the quit";
+        } catch (const lumo::GameDriver::Ended& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(quitAt, 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(PopMsg, ScaledByScreenWidth) {

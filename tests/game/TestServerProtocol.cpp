@@ -111,6 +111,7 @@ std::vector<nlohmann::json> versionRequests(GameHarness& h) {
 
 eng::Point okCentre(lumo::PopMsg& pop) {
     auto* ok = pop.getChildByName("okBtn");
+    if (!ok) ok = pop.getChildByName(lumo::PopMsg::QUIT_OK);
     auto local = ok->localBounds();
     return ok->localToGlobal({local.x + local.width / 2, local.y + local.height / 2});
 }
