@@ -3,14 +3,18 @@
 // frame measured in the same run. A screen is one row of kScreens: how to reach it and what the
 // finger does on each measured frame.
 //
-//   bench_BenchScreens [--frames N] [--finish]
+//   bench_BenchScreens [--frames N] [--finish] [--shots DIR]
 //
-// --finish waits for the GPU after each frame (glFinish) and reports the wait apart.
+// --finish waits for the GPU after each frame (glFinish) and reports the wait apart. After the
+// table, every screen's draw calls of its last frame: texture (atlas name, else GL name and
+// size), quads, the object that began the batch and what ended it.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <numbers>
@@ -23,6 +27,8 @@
 #include "engine/platform/App.h"
 #include "engine/render/Painter.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureAtlas.h"
+#include "game/Assets.h"
 #include "game/Game.h"
 #include "game/screens/InGame.h"
 #include "tests/engine/GLTestContext.h"
@@ -169,14 +175,66 @@ struct Row {
     int drawCalls = 0, quads = 0, binds = 0, breaks = 0;
     double uploads = 0;
     bool reached = true;
+    std::vector<std::string> batches;  // of the last frame, described
 };
+
+// The game's atlases by GL texture, those of them uploaded now.
+std::vector<std::pair<unsigned, std::string>> atlasTextures() {
+    using lumo::Assets;
+    const std::pair<const char*, eng::TextureAtlas* (*)()> atlases[] = {
+        {"commons", Assets::getCommons}, {"game1", Assets::getAtlas},
+        {"game2", Assets::getAtlas2},    {"game3", Assets::getAtlas3},
+        {"icon", Assets::getAtlasIcon},  {"deco", Assets::getAtlasDeco},
+        {"char", Assets::getLumo},       {"bg", Assets::getBg},
+        {"adfree", Assets::getAdfree},   {"sticker", Assets::getStickerSheet}};
+    std::vector<std::pair<unsigned, std::string>> out;
+    for (const auto& [name, get] : atlases) {
+        const eng::TextureAtlas* atlas = get();
+        eng::TextureBase* base = atlas && atlas->texture() ? atlas->texture()->base() : nullptr;
+        if (base && base->uploaded()) out.emplace_back(base->glTexture(), name);
+    }
+    return out;
+}
+
+std::vector<std::string> describe(const eng::FrameStats& stats) {
+    const auto atlases = atlasTextures();
+    std::vector<std::string> out;
+    for (const eng::FrameBatch& b : stats.batches) {
+        char texture[64];
+        auto atlas = std::find_if(atlases.begin(), atlases.end(),
+                                  [&](const auto& a) { return a.first == b.texture; });
+        if (atlas != atlases.end())
+            std::snprintf(texture, sizeof texture, "atlas %s", atlas->second.c_str());
+        else if (b.width == 0)
+            std::snprintf(texture, sizeof texture, "solid colour");
+        else
+            std::snprintf(texture, sizeof texture, "texture %u (%dx%d)", b.texture, b.width,
+                          b.height);
+        char line[256];
+        std::snprintf(line, sizeof line, "%s, %d quads, from \"%s\", ended by %s", texture, b.quads,
+                      b.object.c_str(), eng::batchBreakName(b.ended));
+        out.emplace_back(line);
+    }
+    return out;
+}
 
 double mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
-Row measure(const Screen& screen, int frames, bool finish) {
-    Row row{screen.name};
+std::string fileName(const std::string& screen) {
+    std::string out;
+    for (char c : screen)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += c;
+        else if (!out.empty() && out.back() != '-')
+            out += '-';
+    return out + ".png";
+}
+
+Row measure(const Screen& screen, int frames, bool finish, const std::string& shots) {
+    Row row;
+    row.name = screen.name;
     GameHarness::Options options;
     options.drawEveryFrame = true;
     options.finishFrames = finish;
@@ -204,6 +262,10 @@ Row measure(const Screen& screen, int frames, bool finish) {
         row.breaks = std::max(row.breaks, s.batchBreaks());
         row.uploads += s.textureUploads / static_cast<double>(frames);
     }
+    row.batches = describe(h.app().painter().lastFrameStats());
+    if (!shots.empty())
+        h.app().captureFrame().savePng(
+            (std::filesystem::path(shots) / fileName(row.name)).string());
     row.logicMs = mean(logic);
     row.renderMs = mean(render);
     row.gpuMs = mean(gpu);
@@ -238,18 +300,22 @@ double baselineMs(int frames, bool finish) {
 int main(int argc, char** argv) {
     int frames = 240;
     bool finish = false;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(10, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--finish"))
             finish = true;
+        else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
+            shots = argv[++i];
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LUMO_DATA_DIR", LUMO_BENCH_DATA_DIR, 0);
 
+    if (!shots.empty()) std::filesystem::create_directories(shots);
     std::vector<Row> rows;
-    for (const Screen& screen : kScreens) rows.push_back(measure(screen, frames, finish));
+    for (const Screen& screen : kScreens) rows.push_back(measure(screen, frames, finish, shots));
     const double base = baselineMs(frames, finish);
 
     std::printf(
@@ -279,5 +345,11 @@ int main(int argc, char** argv) {
     }
     std::printf("budget: at most %.1f ms CPU a frame (mean) and %d draw calls on any screen\n",
                 kBudgetMs, kBudgetDrawCalls);
+    for (const Row& r : rows) {
+        if (!r.reached) continue;
+        std::printf("\n%s, draw calls of the last frame:\n", r.name.c_str());
+        for (size_t i = 0; i < r.batches.size(); ++i)
+            std::printf("  %2zu. %s\n", i + 1, r.batches[i].c_str());
+    }
     return allWithin ? 0 : 1;
 }

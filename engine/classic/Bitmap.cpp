@@ -20,6 +20,12 @@ Rectangle Bitmap::localBounds() const {
             static_cast<float>(bitmapData->height())};
 }
 
+void Bitmap::setPacked(std::shared_ptr<Texture> texture) {
+    _packed = std::move(texture);
+    _packedFrom = _packed ? bitmapData.get() : nullptr;
+    _packedVersion = _packed && bitmapData ? bitmapData->version() : 0;
+}
+
 void Bitmap::draw(Painter& painter, const ColorTransform& transform) {
     if (!bitmapData || bitmapData->empty()) return;
     const BitmapData& source = *bitmapData;
@@ -36,6 +42,13 @@ void Bitmap::draw(Painter& painter, const ColorTransform& transform) {
         state.modelview.ty = std::round(state.modelview.ty);
     }
     const bool unscaled = uploadW == source.width() && uploadH == source.height();
+    uint32_t rgb = 0xFFFFFF;
+    float a = 1;
+    applyColor(painter, transform, rgb, a);
+    if (_packed && unscaled && _packedFrom == &source && _packedVersion == source.version()) {
+        painter.drawQuad(_packed.get(), localBounds(), rgb, a);
+        return;
+    }
     const bool sameImage = _texture && _uploadedFrom == &source && _uploadedWidth == uploadW &&
                            _uploadedHeight == uploadH;
     if (sameImage && _uploadedVersion != source.version() && unscaled &&
@@ -58,9 +71,6 @@ void Bitmap::draw(Painter& painter, const ColorTransform& transform) {
         _uploadedHeight = uploadH;
         ++_uploads;
     }
-    uint32_t rgb = 0xFFFFFF;
-    float a = 1;
-    applyColor(painter, transform, rgb, a);
     painter.drawQuad(_texture.get(), localBounds(), rgb, a);
 }
 

@@ -23,6 +23,9 @@ class Bitmap : public DisplayObject {
     bool smoothing;
 
     Rectangle localBounds() const override;
+    // A texture that holds bitmapData's pixels already (a cell of a shared page): drawn instead of
+    // an upload of its own while bitmapData is that image unchanged and drawn at its own size.
+    void setPacked(std::shared_ptr<Texture> texture);
     // Uploads done so far (a test can see that an unchanged image is not sent again).
     int uploads() const { return _uploads; }
 
@@ -31,6 +34,9 @@ class Bitmap : public DisplayObject {
 
   private:
     std::shared_ptr<Texture> _texture;
+    std::shared_ptr<Texture> _packed;
+    const BitmapData* _packedFrom = nullptr;
+    uint64_t _packedVersion = 0;
     const BitmapData* _uploadedFrom = nullptr;
     uint64_t _uploadedVersion = 0;
     int _uploadedWidth = 0, _uploadedHeight = 0;

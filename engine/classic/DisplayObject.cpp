@@ -57,6 +57,7 @@ void DisplayObject::render(Painter& painter, const ColorTransform& parentTransfo
     auto& state = painter.state();
     state.modelview = transformationMatrix().then(state.modelview);
     state.alpha *= alpha;
+    if (!name.empty()) state.object = &name;
     draw(painter, colorTransform.then(parentTransform));
     painter.popState();
 }

@@ -152,6 +152,7 @@ struct Painter::Impl {
     std::vector<Vertex> vertices;
     unsigned batchTexture = 0;
     unsigned boundTexture = 0;  // as this frame last bound it
+    bool batchOpen = false;     // the last of the frame's batches still takes quads
     uint64_t uploadsAtStart = 0;
     BlendMode batchBlend = BlendMode::Normal;
     float batchBrightness = 0;
@@ -291,6 +292,7 @@ void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t c
     _frame = {};
     m.uploadsAtStart = TextureBase::uploadCount();
     m.boundTexture = 0;
+    m.batchOpen = false;
     m.vertices.clear();
     m.savedTargets.clear();
     m.states.clear();
@@ -334,6 +336,8 @@ void Painter::beginPixelSpace() {
 
 void Painter::endFrame() {
     flushFor(BatchBreak::End);
+    if (_impl->batchOpen) _frame.batches.pop_back();  // all of it clipped away
+    _impl->batchOpen = false;
     _frame.drawn = true;
     _frame.textureUploads = static_cast<int>(TextureBase::uploadCount() - _impl->uploadsAtStart);
     _lastFrame = _frame;
@@ -403,6 +407,19 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
         else if (m.vertices.size() + 4 * kMaxClippedQuads > static_cast<size_t>(kMaxQuads) * 4)
             flushFor(BatchBreak::Full);
     }
+    if (m.vertices.empty()) {
+        // A batch whose quads were all clipped away was never drawn: this one takes its place.
+        if (!m.batchOpen) _frame.batches.emplace_back();
+        FrameBatch& batch = _frame.batches.back();
+        batch = {name,
+                 texture ? texture->base()->width() : 0,
+                 texture ? texture->base()->height() : 0,
+                 0,
+                 _state.object ? *_state.object : std::string(),
+                 BatchBreak::End};
+        m.batchOpen = true;
+    }
+    ++_frame.batches.back().quads;
     m.batchTexture = name;
     m.batchBlend = blend;
     m.batchBrightness = _state.brightness;
@@ -467,6 +484,8 @@ void Painter::flushFor(BatchBreak cause) {
                    gl::UNSIGNED_SHORT, nullptr);
     ++_frame.drawCalls;
     ++_frame.ended[static_cast<std::size_t>(cause)];
+    if (!_frame.batches.empty()) _frame.batches.back().ended = cause;
+    m.batchOpen = false;
     m.vertices.clear();
 }
 
@@ -478,6 +497,7 @@ void Painter::drawObject(DisplayObject& object, const Matrix* matrix, float alph
     pushState();
     _state.modelview = (matrix ? *matrix : object.transformationMatrix()).then(_state.modelview);
     _state.alpha *= a;
+    if (!object.name.empty()) _state.object = &object.name;
     BlendMode mode = blendMode != BlendMode::Auto ? blendMode : object.blendMode;
     if (mode != BlendMode::Auto) _state.blendMode = mode;
     if (object.filter)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Matrix.h"
@@ -52,6 +53,8 @@ class Painter {
         float alpha = 1;
         BlendMode blendMode = BlendMode::Normal;
         float brightness = 0;
+        // The nearest named object being drawn (frame statistics name batches after it).
+        const std::string* object = nullptr;
     };
     State& state() { return _state; }
     void pushState();

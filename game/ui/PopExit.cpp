@@ -12,6 +12,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
 #include "engine/services/AdSdk.h"
+#include "engine/textures/DynamicAtlas.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/manager/AdMgr.h"
@@ -31,16 +32,18 @@ std::unique_ptr<PopExit> g_unplaced;
 // The art is 760 x 620 with its centre on the popup's origin; these are art coordinates.
 constexpr float ART_W = 760, ART_H = 620;
 
-std::unique_ptr<cl::Bitmap> centred(const std::string& name) {
-    auto b = std::make_unique<cl::Bitmap>(Assets::getBitmap(name), true);
+std::unique_ptr<cl::Bitmap> centred(std::shared_ptr<eng::BitmapData> picture,
+                                    eng::DynamicAtlas* atlas = nullptr) {
+    auto b = std::make_unique<cl::Bitmap>(std::move(picture), true);
+    if (atlas) b->setPacked(atlas->add(b->bitmapData));
     auto r = b->localBounds();
     b->setPosition(-r.width / 2, -r.height / 2);
     return b;
 }
 
-std::unique_ptr<cl::Sprite> look(const std::string& name) {
+std::unique_ptr<cl::Sprite> look(const std::string& name, eng::DynamicAtlas& atlas) {
     auto s = std::make_unique<cl::Sprite>();
-    s->addChild(centred(name));
+    s->addChild(centred(Assets::getBitmap(name), &atlas));
     return s;
 }
 
@@ -60,7 +63,7 @@ std::unique_ptr<PopExit> PopExit::takeInstance() {
     return std::move(g_unplaced);
 }
 
-PopExit::PopExit() {
+PopExit::PopExit() : _pictures(std::make_unique<eng::DynamicAtlas>()) {
     if (g_instance) throw std::logic_error("인스턴스 생성 오류");
     g_instance = this;
     name = "popExit";
@@ -79,7 +82,7 @@ void PopExit::build() {
     dim->graphics.endFill();
     dim->name = "exitDim";
     addChild(std::move(dim));
-    auto bg = centred("exitBg0004");
+    auto bg = centred(Assets::getBitmap("exitBg0004"));
     bg->name = "exitBg";
     _bg = addChild(std::move(bg));
     auto button = [this](const char* name) {
@@ -145,8 +148,7 @@ void PopExit::requestIcon(const std::shared_ptr<IconSlot>& slot) {
                 }
                 return;
             }
-            auto pic = std::make_unique<cl::Bitmap>(std::make_shared<eng::BitmapData>(*bmp), true);
-            pic->setPosition(-pic->localBounds().width / 2, -pic->localBounds().height / 2);
+            auto pic = centred(std::make_shared<eng::BitmapData>(*bmp), _pictures.get());
             if (s->picture) auto gone = s->view->removeChild(s->picture);
             s->picture = s->view->addChild(std::move(pic));
             eng::Trace::emit("exitIconLoaded", {{"code", s->code}, {"tries", s->cnt + 1}});
@@ -170,9 +172,9 @@ void PopExit::layout(bool portrait) {
     };
     const std::string lang = Main::LANG == "ko" ? "0000" : "0001";
     for (auto [btn, base] : {std::pair{_ok, "exitOk"}, std::pair{_cancel, "exitCancel"}}) {
-        btn->setUpState(look(base + lang));
-        btn->setOverState(look(base + lang));
-        btn->setDownState(look(base + lang));
+        btn->setUpState(look(base + lang, *_pictures));
+        btn->setOverState(look(base + lang, *_pictures));
+        btn->setDownState(look(base + lang, *_pictures));
     }
     _bg->bitmapData = Assets::getBitmap(portrait ? "exitBg0004" : "exitBg0005");
     if (portrait) {

@@ -7,6 +7,10 @@
 #include "engine/classic/Sprite.h"
 #include "game/net/ExitIconRecord.h"
 
+namespace eng {
+class DynamicAtlas;
+}
+
 namespace eng::classic {
 class Bitmap;
 class SimpleButton;
@@ -66,6 +70,8 @@ class PopExit : public eng::classic::Sprite {
     eng::classic::SimpleButton* _ok = nullptr;
     eng::classic::SimpleButton* _cancel = nullptr;
     eng::classic::Sprite* _iconLayer = nullptr;
+    // The buttons' looks and the icons on shared pages: the popup binds one texture for them.
+    std::unique_ptr<eng::DynamicAtlas> _pictures;
     std::vector<std::shared_ptr<IconSlot>> _vIcon;
 };
 
