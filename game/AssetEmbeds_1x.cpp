@@ -12,11 +12,14 @@ using Kind = EmbeddedAsset::Kind;
 
 std::map<std::string, EmbeddedAsset> buildTable() {
     std::map<std::string, EmbeddedAsset> t;
-    // Atlas pairs: texture asset, layout asset, packed folder.
+    // Atlas pairs: texture asset, layout asset, packed folder, and the folder whose page it
+    // shares (the reward button's frames sit on the commons page: drawn next to its buttons,
+    // they take no texture change).
     const struct {
         const char* texture;
         const char* layout;
         const char* folder;
+        const char* page = nullptr;
     } atlases[] = {
         {"AtlasTextureCommons", "AtlasXmlCommons", "commons"},
         {"AtlasTextureGame1", "AtlasTextureGameXml1", "game1"},
@@ -26,15 +29,16 @@ std::map<std::string, EmbeddedAsset> buildTable() {
         {"AtlasTextureGameDeco", "AtlasTextureGameXmlDeco", "deco"},
         {"AtlasTextureGameChar", "AtlasTextureGameXmlChar", "char"},
         {"AtlasTextureBg", "AtlasXmlBg", "bg"},
-        {"AdfreeTexture", "AdfreeXml", "adfree"},
+        {"AdfreeTexture", "AdfreeXml", "adfree", "commons"},
         {"StickerSheetImage", "StickerSheetXml", "sticker"},
     };
     // Atlas pages are upload-ready texture files, except the sticker sheet, whose pixels the
     // drawing canvas copies as a bitmap.
     for (const auto& a : atlases) {
         const bool bitmap = std::string(a.folder) == "sticker";
-        t[a.texture] = {bitmap ? Kind::Bitmap : Kind::Bytes,
-                        std::string("atlas/") + a.folder + (bitmap ? ".png" : ".ltx")};
+        t[a.texture] = {
+            bitmap ? Kind::Bitmap : Kind::Bytes,
+            std::string("atlas/") + (a.page ? a.page : a.folder) + (bitmap ? ".png" : ".ltx")};
         t[a.layout] = {Kind::Document, std::string("atlas/") + a.folder + ".xml"};
     }
     t["Verdana"] = {Kind::Font, "fonts/Verdana.ttf"};

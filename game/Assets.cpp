@@ -21,7 +21,7 @@ namespace {
 using Pixels = eng::TextureBase::Pixels;
 using PixelFuture = std::shared_future<Pixels>;
 
-// Texture files being decoded on a worker thread, by asset name. The worker touches nothing but
+// Texture files being decoded on a worker thread, by bundle file. The worker touches nothing but
 // its own jobs; it is joined before the futures or anything they fill are dropped.
 struct Preloads {
     std::map<std::string, PixelFuture> pending;
@@ -50,6 +50,8 @@ struct Caches {
     Preloads preloads;
     std::vector<std::string> uploads;  // preloaded, in the order asked, until uploaded
     std::map<std::string, std::shared_ptr<eng::Texture>> textures;
+    // Texture files by bundle file: atlases that share a page share its one texture.
+    std::map<std::string, std::shared_ptr<eng::Texture>> pages;
     std::map<std::string, std::shared_ptr<eng::BitmapData>> bitmaps;
     std::unique_ptr<eng::TextureAtlas> commons, game1, game2, game3, icon, deco, chr, bg, adfree,
         sticker;
@@ -164,11 +166,11 @@ void Assets::preloadTextures(const std::vector<std::string>& names) {
     };
     std::vector<Job> jobs;
     for (const std::string& name : names) {
-        if (c.textures.count(name) || c.preloads.pending.count(name)) continue;
         auto entry = AssetEmbeds_1x::find(name);
         if (!entry || entry->kind != EmbeddedAsset::Kind::Bytes) continue;  // reported when asked
+        if (c.pages.count(entry->file) || c.preloads.pending.count(entry->file)) continue;
         Job job{AssetEmbeds_1x::pathOf(*entry), {}};
-        c.preloads.pending[name] = job.done.get_future().share();
+        c.preloads.pending[entry->file] = job.done.get_future().share();
         c.uploads.push_back(name);
         jobs.push_back(std::move(job));
     }
@@ -195,6 +197,11 @@ void Assets::preloadTextures(const std::vector<std::string>& names) {
 std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
     auto& c = caches();
     if (auto it = c.textures.find(name); it != c.textures.end()) return it->second;
+    const auto entry = AssetEmbeds_1x::find(name);
+    const bool page = entry && entry->kind == EmbeddedAsset::Kind::Bytes;
+    if (page)
+        if (auto it = c.pages.find(entry->file); it != c.pages.end())
+            return c.textures[name] = it->second;
     try {
         Object obj = create(name);
         const float scale = static_cast<float>(c.scaleFactor);
@@ -213,7 +220,7 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
             origin->name = name;
             origin->path = AssetEmbeds_1x::pathOf(*AssetEmbeds_1x::find(name));
             origin->bytes = std::move(*bytes);
-            if (auto it = c.preloads.pending.find(name); it != c.preloads.pending.end()) {
+            if (auto it = c.preloads.pending.find(entry->file); it != c.preloads.pending.end()) {
                 origin->preloaded = it->second;
                 c.preloads.pending.erase(it);
             }
@@ -224,6 +231,7 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
             return nullptr;
         }
         c.textures[name] = tex;
+        if (page) c.pages[entry->file] = tex;
         return tex;
     } catch (const AssetNotFound& e) {
         reportMissing(e.what());
@@ -362,6 +370,7 @@ void Assets::setContentScaleFactor(float value) {
     auto& c = caches();
     c.preloads.drop();
     c.textures.clear();
+    c.pages.clear();
     c.scaleFactor = value < 1.5f ? 1 : 2;
 }
 

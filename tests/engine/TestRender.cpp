@@ -226,7 +226,8 @@ TEST_F(Render, ManySpritesOfOneAtlasAreOneDrawCall) {
     EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 1);
 
     // Another texture in the middle splits the run: before, the quad, after.
-    stage.addChildAt(std::make_unique<Quad>(4, 4), 100);
+    stage.addChildAt(std::make_unique<Quad>(4, 4), 100)->name = "middle";
+    stage.getChildAt(0)->name = "first";
     gl.renderFrame(stage);
     EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 3);
     const eng::FrameStats& sent = gl.painter().lastFrameStats();
@@ -234,6 +235,24 @@ TEST_F(Render, ManySpritesOfOneAtlasAreOneDrawCall) {
     EXPECT_EQ(sent.textureBinds, 3);
     EXPECT_EQ(sent.breaksFor(eng::BatchBreak::Texture), 2);
     EXPECT_EQ(sent.batchBreaks(), 2);
+    // Each draw call as sent: its texture, its quads, the named object that began it, its end.
+    ASSERT_EQ(sent.batches.size(), 3u);
+    const struct {
+        int quads;
+        const char* object;
+        bool solid;
+        eng::BatchBreak ended;
+    } calls[] = {{100, "first", false, eng::BatchBreak::Texture},
+                 {1, "middle", true, eng::BatchBreak::Texture},
+                 {100, "", false, eng::BatchBreak::End}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sent.batches[i].quads, calls[i].quads);
+        EXPECT_EQ(sent.batches[i].object, calls[i].object);
+        EXPECT_EQ(sent.batches[i].width, calls[i].solid ? 0 : 16);
+        EXPECT_EQ(sent.batches[i].ended, calls[i].ended);
+    }
+    EXPECT_EQ(sent.batches[0].texture, sent.batches[2].texture);
 
     // A blend mode of its own breaks the batch too, and says so.
     stage.getChildAt(150)->blendMode = BlendMode::Add;

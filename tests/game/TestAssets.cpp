@@ -137,6 +137,26 @@ TEST(AssetBundle, EveryPictureTheScreensLookUpIsPacked) {
     }
 }
 
+// The reward button's atlas sits on the commons page: both atlases bind one texture, each lists
+// only its own frames, and the page is decoded once however many of them are preloaded.
+TEST(AssetBundle, AtlasesOnOnePageShareItsTexture) {
+    AssetEmbeds_1x::setDataDir("");
+    Assets::resetForTests();
+    Assets::preloadTextures({"AtlasTextureCommons", "AdfreeTexture"});
+    EXPECT_EQ(Assets::getTexture("AdfreeTexture"), Assets::getTexture("AtlasTextureCommons"));
+    eng::TextureAtlas* adfree = Assets::getAdfree();
+    eng::TextureAtlas* commons = Assets::getCommons();
+    EXPECT_EQ(adfree->texture()->base(), commons->texture()->base());
+    EXPECT_EQ(adfree->getNames(), (std::vector<std::string>{"adfreeParticle0000", "evtBtn0000",
+                                                            "evtPs0000", "xBtnA0000"}));
+    ASSERT_TRUE(adfree->getTexture("evtBtn0000"));
+    EXPECT_EQ(adfree->getTexture("evtBtn0000")->base(), commons->texture()->base());
+    EXPECT_EQ(commons->getTexture("evtBtn0000"), nullptr);
+    ASSERT_TRUE(commons->getTexture("replayBtn0000"));
+    EXPECT_EQ(adfree->getTexture("replayBtn0000"), nullptr);
+    Assets::resetForTests();
+}
+
 // Every entry of the catalog is a file of the real bundle.
 TEST(AssetBundle, EveryCatalogEntryIsPacked) {
     AssetEmbeds_1x::setDataDir("");

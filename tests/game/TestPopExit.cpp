@@ -1,12 +1,15 @@
 // The exit popup behind the BACK key, played through the real game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameHarness.h"
 #include "engine/classic/SimpleButton.h"
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
+#include "engine/render/Painter.h"
 #include "engine/services/AdSdk.h"
 #include "game/Game.h"
 #include "game/ui/PopExit.h"
@@ -79,6 +82,12 @@ TEST(PopExit, ButtonsInEachLanguageCancelClosesQuitEnds) {
         auto* ok = static_cast<eng::classic::SimpleButton*>(exitChild(h, "exitOk"));
         ASSERT_NE(ok, nullptr);
         h.screenshot(std::string("exit_popup_") + locale + ".png");
+        // Both buttons and the four icons come from one shared page: one draw call for them.
+        const auto& calls = h.app().painter().lastFrameStats().batches;
+        auto buttons = std::find_if(calls.begin(), calls.end(),
+                                    [](const eng::FrameBatch& b) { return b.object == "exitOk"; });
+        ASSERT_NE(buttons, calls.end());
+        EXPECT_EQ(buttons->quads, 6);
         EXPECT_EQ(h.traceOf("popup", {{"popup", "exit"}})[0]["lang"],
                   std::string(locale).substr(0, 2));
         tapExitButton(h, "exitCancel");
