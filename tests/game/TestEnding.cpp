@@ -118,6 +118,12 @@ TEST_F(Ending, OpensWithFadeSpeechBoxAndMainRow) {
         EXPECT_FALSE(h.shown(tool)) << tool;
     EXPECT_TRUE(h.shown("talkBox"));
     EXPECT_TRUE(h.shown("eatTxt"));
+    // At rest the speech box clears the place of the reward button over the top right (hidden
+    // here, with no offer to show).
+    h.wait(t0 + 1.2 - h.time());
+    ASSERT_TRUE(h.bounds("adfreeBtn"));
+    EXPECT_FLOAT_EQ(h.find("talkBox")->scaleX, 1);
+    EXPECT_LT(h.bounds("talkBox")->right(), h.bounds("adfreeBtn")->x);
     h.wait(t0 + 1.55 - h.time());
     EXPECT_FALSE(h.shown("eatTxt"));
     EXPECT_GT(h.find("talkBox")->scaleX, 0.05f);
