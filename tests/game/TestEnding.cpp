@@ -219,7 +219,9 @@ TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
             EXPECT_EQ(shown.rfind("File saved! /home/", 0), 0u) << shown;
             EXPECT_TRUE(shown.ends_with("/1766529012345.png")) << shown;
         }
-        if (text == longFortune) EXPECT_TRUE(shown.ends_with("...")) << shown;
+        if (text == longFortune) {
+            EXPECT_TRUE(shown.ends_with("...")) << shown;
+        }
         box->visible = false;
         const eng::BitmapData all = h.app().captureFrame();
         eng::DisplayObject* layers[] = {h.find("jajang"), h.find("ending")};
