@@ -18,7 +18,7 @@ namespace lumo {
 
 namespace {
 
-using Pixels = eng::TextureBase::Pixels;
+using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
 using PixelFuture = std::shared_future<Pixels>;
 
 // Texture files being decoded on a worker thread, by bundle file. The worker touches nothing but
@@ -80,6 +80,8 @@ KeptPixels& keptPixels() {
     return k;
 }
 
+using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
 Pixels decodeTextureFile(const std::vector<uint8_t>& bytes) {
     auto rgba = eng::TextureFile::decode(bytes);
     return rgba ? std::make_shared<const std::vector<uint8_t>>(std::move(*rgba)) : nullptr;
@@ -91,15 +93,18 @@ std::vector<uint8_t> readFile(const std::string& name, const std::string& path) 
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Where a texture file's pixels come from when it is first drawn: the preload's worker if it
-// was asked for, else the packed bytes, decoded on the spot (and again under a later context).
+// Where a texture file's rows come from when it is first drawn: the preload's worker if it
+// was asked for, else the packed bytes, decoded a band at a time as they are sent (and again
+// under a later context).
 struct PixelOrigin {
     std::string name;
     std::string path;
-    std::vector<uint8_t> bytes;
+    Bytes bytes;
+    int width = 0;
+    int height = 0;
     std::optional<PixelFuture> preloaded;
 
-    Pixels take();
+    std::unique_ptr<eng::PixelRows> take();
 };
 
 }  // namespace
@@ -142,20 +147,22 @@ Assets::Object Assets::create(const std::string& name) {
     throw AssetNotFound(name, "unknown kind");
 }
 
-Pixels PixelOrigin::take() {
+std::unique_ptr<eng::PixelRows> PixelOrigin::take() {
     Pixels px;
     if (preloaded) {
         px = preloaded->get();
         preloaded.reset();
     }
     auto& kept = keptPixels();
-    if (!px && kept.on)
-        if (auto it = kept.byPath.find(path); it != kept.byPath.end() && it->second.bytes == bytes)
+    if (!px && kept.on) {
+        if (auto it = kept.byPath.find(path); it != kept.byPath.end() && it->second.bytes == *bytes)
             px = it->second.pixels;
-    if (!px) px = decodeTextureFile(bytes);
-    if (!px) Assets::reportMissing("texture \"" + name + "\" cannot be decoded");
-    if (px && kept.on) kept.byPath[path] = {bytes, px};
-    return px;
+        if (!px) px = decodeTextureFile(*bytes);
+    }
+    if (px && kept.on) kept.byPath[path] = {*bytes, px};
+    auto rows = px ? eng::PixelRows::of(px, width, height) : eng::TextureFile::bands(bytes);
+    if (!rows) Assets::reportMissing("texture \"" + name + "\" cannot be decoded");
+    return rows;
 }
 
 void Assets::preloadTextures(const std::vector<std::string>& names) {
@@ -219,7 +226,9 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
             auto origin = std::make_shared<PixelOrigin>();
             origin->name = name;
             origin->path = AssetEmbeds_1x::pathOf(*AssetEmbeds_1x::find(name));
-            origin->bytes = std::move(*bytes);
+            origin->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+            origin->width = size->width;
+            origin->height = size->height;
             if (auto it = c.preloads.pending.find(entry->file); it != c.preloads.pending.end()) {
                 origin->preloaded = it->second;
                 c.preloads.pending.erase(it);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "engine/display/DisplayObject.h"
@@ -160,6 +161,10 @@ struct Painter::Impl {
     std::vector<Saved> savedTargets;
     std::vector<State> states;
     std::vector<Rectangle> clips;  // in target pixels, y down
+    // While finding out what a one-off picture shows: the part of each texture it draws.
+    std::map<TextureBase*, Rectangle>* wanted = nullptr;
+    // While drawing a one-off picture: textures need hold only the parts drawn.
+    bool partsOnly = false;
 
     void bindTarget() {
         const auto& f = gl::fn();
@@ -382,16 +387,31 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
     if (texture) {
         TextureBase* base = texture->base();
         if (!base || base->width() <= 0 || base->height() <= 0) return;
-        name = base->glTexture();
         const Rectangle& reg = texture->region();
+        if (m.wanted) {
+            // Only finding out what a one-off picture shows: nothing is drawn yet.
+            Rectangle& area = (*m.wanted)[base];
+            area = area.united(reg);
+            return;
+        }
+        // A texture that grows under quads already batched would move their coordinates.
+        if (!m.vertices.empty() && m.batchTexture && m.batchTexture == base->glName() &&
+            !base->holds(m.partsOnly ? reg
+                                     : Rectangle{0, 0, static_cast<float>(base->width()),
+                                                 static_cast<float>(base->height())}))
+            flushFor(BatchBreak::Texture);
+        name = m.partsOnly ? base->glTexture(reg) : base->glTexture();
         if (const auto& fr = texture->frame(); fr && fr->width > 0 && fr->height > 0) {
             // A trimmed frame: the region sits at (-frameX, -frameY) inside the untrimmed size.
             float sx = rect.width / fr->width, sy = rect.height / fr->height;
             dest = {rect.x - fr->x * sx, rect.y - fr->y * sy, reg.width * sx, reg.height * sy};
         }
-        float bw = static_cast<float>(base->width()), bh = static_cast<float>(base->height());
-        u0 = reg.x / bw, v0 = reg.y / bh, u1 = reg.right() / bw, v1 = reg.bottom() / bh;
+        // Coordinates run over the part of the picture that the GL texture holds.
+        const Rectangle& held = base->glArea();
+        u0 = (reg.x - held.x) / held.width, v0 = (reg.y - held.y) / held.height;
+        u1 = (reg.right() - held.x) / held.width, v1 = (reg.bottom() - held.y) / held.height;
     } else {
+        if (m.wanted) return;
         name = m.white->glTexture();
     }
     if (!name) return;
@@ -506,6 +526,25 @@ void Painter::drawObject(DisplayObject& object, const Matrix* matrix, float alph
     popState();
 }
 
+void Painter::drawObjectOnce(DisplayObject& object, const Matrix* matrix, float alpha,
+                             BlendMode blendMode) {
+    Impl& m = *_impl;
+    if (!m.ready || m.wanted || m.partsOnly) {
+        drawObject(object, matrix, alpha, blendMode);
+        return;
+    }
+    // A walk that draws nothing finds the parts of each texture that the picture shows, so
+    // that pictures not on the GPU yet send only those.
+    std::map<TextureBase*, Rectangle> wanted;
+    m.wanted = &wanted;
+    drawObject(object, matrix, alpha, blendMode);
+    m.wanted = nullptr;
+    for (auto& [base, area] : wanted) base->glTexture(area);
+    m.partsOnly = true;
+    drawObject(object, matrix, alpha, blendMode);
+    m.partsOnly = false;
+}
+
 void Painter::beginRenderTarget(RenderTexture& target) {
     flushFor(BatchBreak::Target);
     Impl& m = *_impl;
@@ -548,7 +587,7 @@ BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, u
     RenderTexture canvas(width, height);
     beginRenderTarget(canvas);
     clearTarget(clearArgb);
-    drawObject(object);
+    drawObjectOnce(object);
     endRenderTarget();
     return readRenderTexture(canvas);
 }

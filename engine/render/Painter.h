@@ -73,6 +73,10 @@ class Painter {
     // when given; alpha multiplies; blendMode Auto keeps the object's own mode (which may inherit).
     void drawObject(DisplayObject& object, const Matrix* matrix = nullptr, float alpha = 1,
                     BlendMode blendMode = BlendMode::Auto);
+    // drawObject for a one-off picture (a capture, a render texture drawn into): textures not
+    // on the GPU yet upload only the parts it shows.
+    void drawObjectOnce(DisplayObject& object, const Matrix* matrix = nullptr, float alpha = 1,
+                        BlendMode blendMode = BlendMode::Auto);
     // Fills the whole current target (window or render texture) with a straight-alpha colour.
     void clearTarget(uint32_t argb);
     // Reads a render texture's pixels as straight-alpha ARGB.

@@ -31,7 +31,7 @@ void RenderTexture::draw(DisplayObject& object, const std::optional<Matrix>& mat
     Painter* painter = Painter::current();
     if (!painter) return;
     painter->beginRenderTarget(*this);
-    painter->drawObject(object, matrix ? &*matrix : nullptr, alpha, blendMode);
+    painter->drawObjectOnce(object, matrix ? &*matrix : nullptr, alpha, blendMode);
     painter->endRenderTarget();
 }
 

@@ -66,34 +66,49 @@ int TextureBase::glTextureCount() {
     return gGlTextures;
 }
 
-bool TextureBase::uploaded() const {
-    return _texture && gl::contextAlive(_generation) && _rowsUp == _height;
+Rectangle TextureBase::whole() const {
+    return {0, 0, static_cast<float>(_width), static_cast<float>(_height)};
 }
 
-const uint8_t* TextureBase::begin(bool whole) {
-    if (_texture) --gGlTextures;
-    _texture = _framebuffer = 0;  // names of an older context are not ours to delete
-    _rowsUp = 0;
+bool TextureBase::alive() const {
+    return _texture && gl::contextAlive(_generation);
+}
+
+unsigned TextureBase::glName() const {
+    return alive() ? _texture : 0;
+}
+
+bool TextureBase::holds(const Rectangle& region) const {
+    return alive() && _rowsUp == static_cast<int>(_area.height) && region.x >= _area.x &&
+           region.y >= _area.y && region.right() <= _area.right() &&
+           region.bottom() <= _area.bottom();
+}
+
+bool TextureBase::uploaded() const {
+    return holds(whole());
+}
+
+void TextureBase::begin(const Rectangle& area) {
     const auto& f = gl::fn();
-    _generation = gl::contextGeneration();
-    f.GenTextures(1, &_texture);
-    if (_texture) ++gGlTextures;
+    if (!alive()) {
+        if (_texture) --gGlTextures;
+        _texture = _framebuffer = 0;  // names of an older context are not ours to delete
+        _generation = gl::contextGeneration();
+        f.GenTextures(1, &_texture);
+        if (_texture) ++gGlTextures;
+    }
+    _area = area;
+    _rowsUp = 0;
+    _reader.reset();
+    _band = nullptr;
+    _bandRow = _bandRows = 0;
+    const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
     f.BindTexture(gl::TEXTURE_2D, _texture);
     f.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    const size_t size = static_cast<size_t>(_width) * _height * 4;
-    const uint8_t* data = _rgba.empty() ? nullptr : _rgba.data();
-    if (!data && _source) {
-        if (!_asked) _asked = _source();
-        if (_asked && _asked->size() == size) data = _asked->data();
-    }
-    std::vector<uint8_t> clear;
-    if (!data) {
-        // A render target starts empty; so does a picture whose pixels could not be had.
-        clear.assign(size, 0);
-        whole = true;
-    }
-    f.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _width, _height, 0, gl::RGBA, gl::UNSIGNED_BYTE,
-                 whole ? (data ? data : clear.data()) : nullptr);
+    // Pixels in memory go at once; rows that stream follow a band at a time.
+    const bool inMemory = !_rgba.empty() && area == whole();
+    f.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, w, h, 0, gl::RGBA, gl::UNSIGNED_BYTE,
+                 inMemory ? _rgba.data() : nullptr);
     ++gUploads;
     const bool mip = _mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER,
@@ -101,50 +116,123 @@ const uint8_t* TextureBase::begin(bool whole) {
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::LINEAR);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
-    if (whole) {
+    if (inMemory) {
         finish();
-        return nullptr;
+        return;
     }
-    return data;
+    if (_source && _rgba.empty()) _reader = _source();
+    // A render target starts empty; so does a picture whose pixels cannot be had.
+    if (!_reader && _rgba.empty()) {
+        sendClear(h);
+        finish();
+    }
+}
+
+void TextureBase::sendClear(int rows) {
+    const int w = static_cast<int>(_area.width);
+    const int band = PixelRows::bandRows(w);
+    std::vector<uint8_t> clear(static_cast<size_t>(w) * 4 * std::min(band, rows), 0);
+    for (int done = 0; done < rows;) {
+        const int n = std::min(band, rows - done);
+        gl::fn().TexSubImage2D(gl::TEXTURE_2D, 0, 0, _rowsUp + done, w, n, gl::RGBA,
+                               gl::UNSIGNED_BYTE, clear.data());
+        done += n;
+    }
+}
+
+bool TextureBase::sendRows(int rows) {
+    const auto& f = gl::fn();
+    f.BindTexture(gl::TEXTURE_2D, _texture);
+    f.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    const int areaRows = static_cast<int>(_area.height);
+    const int x0 = static_cast<int>(_area.x), w = static_cast<int>(_area.width);
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    while (rows > 0 && _rowsUp < areaRows) {
+        const int row = static_cast<int>(_area.y) + _rowsUp;  // of the picture
+        const uint8_t* from = nullptr;
+        int n = std::min(rows, areaRows - _rowsUp);
+        if (!_rgba.empty()) {
+            from = _rgba.data() + row * rowBytes;
+        } else {
+            // Bands above the area are read past; their rows are not kept.
+            while (_reader && row >= _bandRow + _bandRows) {
+                _bandRow += _bandRows;
+                _band = _reader->next(_bandRows);
+                if (!_band) _reader.reset();
+            }
+            if (!_reader) {
+                // The rest cannot be had: transparent rather than whatever the driver holds.
+                sendClear(areaRows - _rowsUp);
+                _rowsUp = areaRows;
+                break;
+            }
+            from = _band + (row - _bandRow) * rowBytes;
+            n = std::min(n, _bandRow + _bandRows - row);
+        }
+        if (w != _width) {
+            // A narrower area: its columns of these rows, packed.
+            _staging.resize(static_cast<size_t>(w) * 4 * n);
+            for (int y = 0; y < n; ++y)
+                std::copy_n(from + y * rowBytes + static_cast<size_t>(x0) * 4,
+                            static_cast<size_t>(w) * 4, &_staging[static_cast<size_t>(y) * w * 4]);
+            from = _staging.data();
+        }
+        f.TexSubImage2D(gl::TEXTURE_2D, 0, 0, _rowsUp, w, n, gl::RGBA, gl::UNSIGNED_BYTE, from);
+        _rowsUp += n;
+        rows -= n;
+    }
+    if (_rowsUp < areaRows) return true;
+    finish();
+    return false;
 }
 
 void TextureBase::finish() {
-    _rowsUp = _height;
-    if (_mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height))
+    _rowsUp = static_cast<int>(_area.height);
+    const bool isWhole = _area == whole();
+    if (isWhole && _mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height))
         gl::fn().GenerateMipmap(gl::TEXTURE_2D);
-    std::vector<uint8_t>().swap(_rgba);
-    _asked.reset();
+    if (isWhole) std::vector<uint8_t>().swap(_rgba);
+    _reader.reset();
+    _band = nullptr;
+    std::vector<uint8_t>().swap(_staging);
 }
 
 bool TextureBase::uploadSome(size_t bytes) {
     if (uploaded()) return false;
     if (!gl::loaded() || !gl::contextAlive(gl::contextGeneration())) return false;
-    const uint8_t* data = nullptr;
-    if (_texture && gl::contextAlive(_generation)) {
-        data = _rgba.empty() ? _asked->data() : _rgba.data();
-        gl::fn().BindTexture(gl::TEXTURE_2D, _texture);
-        gl::fn().PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    } else {
-        data = begin(false);
-        if (!data) return false;
+    if (!alive() || !(_area == whole())) {
+        begin(whole());
+        if (uploaded()) return false;
     }
     const size_t rowBytes = static_cast<size_t>(_width) * 4;
-    const int rows = std::min(_height - _rowsUp, std::max(1, static_cast<int>(bytes / rowBytes)));
-    gl::fn().TexSubImage2D(gl::TEXTURE_2D, 0, 0, _rowsUp, _width, rows, gl::RGBA, gl::UNSIGNED_BYTE,
-                           data + _rowsUp * rowBytes);
-    _rowsUp += rows;
-    if (_rowsUp < _height) return true;
-    finish();
-    return false;
+    return sendRows(std::max(1, static_cast<int>(bytes / rowBytes)));
 }
 
 unsigned TextureBase::glTexture() {
     if (uploaded()) return _texture;
     if (!gl::loaded() || !gl::contextAlive(gl::contextGeneration())) return 0;
-    if (_texture && gl::contextAlive(_generation))
-        uploadSome(static_cast<size_t>(_width) * _height * 4);  // the rest of a part upload
-    else
-        begin(true);
+    if (!alive() || !(_area == whole())) begin(whole());
+    if (!uploaded()) sendRows(_height);
+    return _texture;
+}
+
+unsigned TextureBase::glTexture(const Rectangle& region) {
+    if (holds(region)) return _texture;
+    // Only rows that stream can be sent in part; a whole picture in parts is finished.
+    if (!_source || !_rgba.empty() || _renderTarget || _mipmaps || (alive() && _area == whole()))
+        return glTexture();
+    if (!gl::loaded() || !gl::contextAlive(gl::contextGeneration())) return 0;
+    // Filtering reads a texel beyond a region's edge; a second keeps rounding honest.
+    constexpr float kMargin = 2;
+    Rectangle want{std::floor(region.x) - kMargin, std::floor(region.y) - kMargin, 0, 0};
+    want.width = std::ceil(region.right()) + kMargin - want.x;
+    want.height = std::ceil(region.bottom()) + kMargin - want.y;
+    want = want.intersection(whole());
+    if (want.isEmpty()) return glTexture();
+    // What is up already stays up: the texture grows to hold both.
+    if (holds(_area)) want = want.united(_area);
+    begin(want);
+    if (_rowsUp < static_cast<int>(_area.height)) sendRows(static_cast<int>(_area.height));
     return _texture;
 }
 

@@ -5,21 +5,23 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Rectangle.h"
 #include "engine/textures/BitmapData.h"
+#include "engine/textures/PixelRows.h"
 
 namespace eng {
 
 // The GPU side of a texture: premultiplied RGBA pixels kept on the CPU until the first draw
-// uploads them (so sizes are known without a GPU), or an empty render target with a framebuffer.
+// uploads them (so sizes are known without a GPU), pixels asked for a band at a time when first
+// drawn, or an empty render target with a framebuffer.
 class TextureBase {
   public:
-    using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
-    // Premultiplied RGBA of width * height * 4 bytes, or nullptr when it cannot be had.
-    using PixelSource = std::function<Pixels()>;
+    // The picture's rows, or nullptr when they cannot be had.
+    using PixelSource = std::function<std::unique_ptr<PixelRows>()>;
 
     TextureBase(const BitmapData& pixels, bool mipmaps);
-    // Pixels asked for only at upload and dropped after it; a later context asks again. Frames
-    // that are never drawn (headless runs) never make them.
+    // Rows asked for at upload, streamed to the GPU a band at a time and dropped after it; a
+    // later context asks again. Frames that are never drawn (headless runs) never make them.
     TextureBase(int width, int height, PixelSource source, bool mipmaps);
     static std::shared_ptr<TextureBase> renderTarget(int width, int height);
     ~TextureBase();
@@ -31,15 +33,26 @@ class TextureBase {
     bool mipmaps() const { return _mipmaps; }
     bool isRenderTarget() const { return _renderTarget; }
 
-    // GL texture name, uploaded on first use (the rest of it, if a part is up). Needs a current
-    // context (a live Painter).
+    // GL texture name of the whole picture, uploaded on first use (the rest of it, if a part is
+    // up). Needs a current context (a live Painter).
     unsigned glTexture();
+    // A GL texture holding at least `region` (pixels of this picture) and what filtering reads
+    // around it: a one-off picture (a capture) uploads only what it shows of a picture that
+    // streams its rows. Anything else, or a picture already whole, is as glTexture().
+    unsigned glTexture(const Rectangle& region);
+    // The part of the picture that the GL texture holds, in pixels: its texture coordinates
+    // run over this.
+    const Rectangle& glArea() const { return _area; }
+    // True when the current context's texture holds all of `region`.
+    bool holds(const Rectangle& region) const;
+    // The GL name of the current context (0 when none is made there).
+    unsigned glName() const;
     // Uploads about `bytes` more of the pixels and answers whether any are left: for idle
     // frames, which spread an upload that a first draw would otherwise make at once.
     bool uploadSome(size_t bytes);
     // Render targets only: the framebuffer drawing into this texture (0 when it cannot be made).
     unsigned glFramebuffer();
-    // True once uploaded in the current context.
+    // True once the whole picture is uploaded in the current context.
     bool uploaded() const;
     // Textures uploaded so far in this process (frame statistics count them per frame).
     static uint64_t uploadCount();
@@ -53,9 +66,15 @@ class TextureBase {
   private:
     TextureBase(int width, int height);
     void release();
-    // Names the texture in the current context and gives it its parameters; with `whole`, also
-    // its pixels at once. Answers the pixels still to upload (nullptr when none are).
-    const uint8_t* begin(bool whole);
+    Rectangle whole() const;
+    bool alive() const;
+    // Names the texture in the current context (keeping a name it has there) and gives it the
+    // size of `area` and its parameters, then its pixels at once if they are in memory.
+    void begin(const Rectangle& area);
+    // Sends up to `rows` more rows of the area; answers whether any are left.
+    bool sendRows(int rows);
+    // Fills `rows` rows from the area's next row with transparent pixels.
+    void sendClear(int rows);
     void finish();
     int _width = 0;
     int _height = 0;
@@ -63,8 +82,14 @@ class TextureBase {
     bool _renderTarget = false;
     std::vector<uint8_t> _rgba;  // freed after upload
     PixelSource _source;
-    Pixels _asked;    // the source's pixels while an upload is in parts
-    int _rowsUp = 0;  // rows uploaded in the current context
+    Rectangle _area;  // of the picture, in whole pixels
+    int _rowsUp = 0;  // rows of the area uploaded in the current context
+    // The rows being streamed: the reader, the band it gave last and the first row of it.
+    std::unique_ptr<PixelRows> _reader;
+    const uint8_t* _band = nullptr;
+    int _bandRow = 0;
+    int _bandRows = 0;
+    std::vector<uint8_t> _staging;  // columns of a band, when the area is narrower
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
     uint64_t _generation = 0;

@@ -2,6 +2,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -20,6 +21,74 @@ void putLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
+// One zstd frame of the body: where it lies and how many rows it holds.
+struct Frame {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    int rows = 0;
+};
+
+// The frames of a body, each of whole rows, adding up to the picture and nothing after them;
+// nullopt otherwise.
+std::optional<std::vector<Frame>> framesOf(const std::vector<uint8_t>& bytes,
+                                           const TextureFile::Size& size) {
+    const std::size_t rowBytes = std::size_t(size.width) * 4;
+    std::vector<Frame> frames;
+    std::size_t at = kHeaderSize;
+    int rows = 0;
+    while (at < bytes.size()) {
+        const uint8_t* frame = bytes.data() + at;
+        const std::size_t left = bytes.size() - at;
+        const std::size_t compressed = ZSTD_findFrameCompressedSize(frame, left);
+        if (ZSTD_isError(compressed)) return std::nullopt;
+        const unsigned long long content = ZSTD_getFrameContentSize(frame, left);
+        if (content == ZSTD_CONTENTSIZE_UNKNOWN || content == ZSTD_CONTENTSIZE_ERROR ||
+            content == 0 || content % rowBytes != 0 ||
+            content / rowBytes > static_cast<unsigned long long>(size.height - rows))
+            return std::nullopt;
+        frames.push_back({at, compressed, static_cast<int>(content / rowBytes)});
+        rows += frames.back().rows;
+        at += compressed;
+    }
+    if (rows != size.height) return std::nullopt;
+    return frames;
+}
+
+class FileBands : public PixelRows {
+  public:
+    FileBands(std::shared_ptr<const std::vector<uint8_t>> bytes, TextureFile::Size size,
+              std::vector<Frame> frames)
+        : _bytes(std::move(bytes)),
+          _size(size),
+          _frames(std::move(frames)),
+          _dctx(ZSTD_createDCtx()) {}
+    ~FileBands() override { ZSTD_freeDCtx(_dctx); }
+    FileBands(const FileBands&) = delete;
+    FileBands& operator=(const FileBands&) = delete;
+
+    const uint8_t* next(int& rows) override {
+        if (_next >= _frames.size() || !_dctx) return nullptr;
+        const Frame& f = _frames[_next++];
+        _band.resize(std::size_t(f.rows) * _size.width * 4);
+        const std::size_t got = ZSTD_decompressDCtx(_dctx, _band.data(), _band.size(),
+                                                    _bytes->data() + f.offset, f.size);
+        if (ZSTD_isError(got) || got != _band.size()) {
+            _next = _frames.size();
+            return nullptr;
+        }
+        rows = f.rows;
+        return _band.data();
+    }
+
+  private:
+    std::shared_ptr<const std::vector<uint8_t>> _bytes;
+    TextureFile::Size _size;
+    std::vector<Frame> _frames;
+    std::size_t _next = 0;
+    ZSTD_DCtx* _dctx;
+    std::vector<uint8_t> _band;
+};
+
 }  // namespace
 
 std::optional<TextureFile::Size> TextureFile::sizeOf(const std::vector<uint8_t>& bytes) {
@@ -33,14 +102,28 @@ std::optional<TextureFile::Size> TextureFile::sizeOf(const std::vector<uint8_t>&
 std::optional<std::vector<uint8_t>> TextureFile::decode(const std::vector<uint8_t>& bytes) {
     const auto size = sizeOf(bytes);
     if (!size) return std::nullopt;
-    const std::size_t expected = std::size_t(size->width) * size->height * 4;
-    const uint8_t* frame = bytes.data() + kHeaderSize;
-    const std::size_t frameSize = bytes.size() - kHeaderSize;
-    if (ZSTD_getFrameContentSize(frame, frameSize) != expected) return std::nullopt;
-    std::vector<uint8_t> rgba(expected);
-    const std::size_t got = ZSTD_decompress(rgba.data(), rgba.size(), frame, frameSize);
-    if (ZSTD_isError(got) || got != expected) return std::nullopt;
+    const auto frames = framesOf(bytes, *size);
+    if (!frames) return std::nullopt;
+    const std::size_t rowBytes = std::size_t(size->width) * 4;
+    std::vector<uint8_t> rgba(rowBytes * size->height);
+    std::size_t at = 0;
+    for (const Frame& f : *frames) {
+        const std::size_t want = rowBytes * f.rows;
+        const std::size_t got =
+            ZSTD_decompress(rgba.data() + at, want, bytes.data() + f.offset, f.size);
+        if (ZSTD_isError(got) || got != want) return std::nullopt;
+        at += want;
+    }
     return rgba;
+}
+
+std::unique_ptr<PixelRows> TextureFile::bands(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    if (!bytes) return nullptr;
+    const auto size = sizeOf(*bytes);
+    if (!size) return nullptr;
+    auto frames = framesOf(*bytes, *size);
+    if (!frames) return nullptr;
+    return std::make_unique<FileBands>(std::move(bytes), *size, std::move(*frames));
 }
 
 std::vector<uint8_t> TextureFile::encode(int width, int height, const std::vector<uint8_t>& rgba,
@@ -51,11 +134,17 @@ std::vector<uint8_t> TextureFile::encode(int width, int height, const std::vecto
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     putLe32(out, static_cast<uint32_t>(width));
     putLe32(out, static_cast<uint32_t>(height));
-    out.resize(kHeaderSize + ZSTD_compressBound(rgba.size()));
-    const std::size_t n = ZSTD_compress(out.data() + kHeaderSize, out.size() - kHeaderSize,
-                                        rgba.data(), rgba.size(), level);
-    if (ZSTD_isError(n)) return {};
-    out.resize(kHeaderSize + n);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const int bandRows = PixelRows::bandRows(width);
+    for (int row = 0; row < height; row += bandRows) {
+        const std::size_t band = rowBytes * std::min(bandRows, height - row);
+        const std::size_t at = out.size();
+        out.resize(at + ZSTD_compressBound(band));
+        const std::size_t n = ZSTD_compress(out.data() + at, out.size() - at,
+                                            rgba.data() + rowBytes * row, band, level);
+        if (ZSTD_isError(n)) return {};
+        out.resize(at + n);
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureAtlas.h"
 #include "engine/textures/TextureFile.h"
 
 using namespace eng;
@@ -14,6 +15,10 @@ std::vector<uint8_t> gradient(int w, int h) {
     std::vector<uint8_t> rgba(size_t(w) * h * 4);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 % 251);
     return rgba;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> pixels(std::vector<uint8_t> bytes) {
+    return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
 }
 
 }  // namespace
@@ -52,6 +57,38 @@ TEST(TextureFile, RoundTripsAndRejectsWhatIsNotOneWhole) {
     EXPECT_TRUE(TextureFile::encode(2, 2, gradient(2, 1)).empty()) << "pixels of another size";
 }
 
+// A picture of several bands streams the rows that a whole decode gives, one band held at a time;
+// a band that turns out corrupt ends the rows there, and a whole decode refuses it.
+TEST(TextureFile, BandsStreamTheRowsOfAWholeDecode) {
+    const int w = 1024, h = 700;  // 256 rows a band: three bands
+    const auto rgba = gradient(w, h);
+    const auto bytes =
+        std::make_shared<const std::vector<uint8_t>>(TextureFile::encode(w, h, rgba, 1));
+    ASSERT_EQ(TextureFile::decode(*bytes), rgba);
+    auto rows = TextureFile::bands(bytes);
+    ASSERT_TRUE(rows);
+    std::vector<uint8_t> streamed;
+    int bands = 0, n = 0;
+    while (const uint8_t* band = rows->next(n)) {
+        EXPECT_LE(size_t(n) * w * 4, PixelRows::kBandBytes);
+        streamed.insert(streamed.end(), band, band + size_t(n) * w * 4);
+        ++bands;
+    }
+    EXPECT_EQ(bands, 3);
+    EXPECT_EQ(streamed, rgba);
+
+    auto corrupt = *bytes;
+    corrupt[corrupt.size() - 40] ^= 0x5A;  // inside the last band
+    auto broken = TextureFile::bands(std::make_shared<const std::vector<uint8_t>>(corrupt));
+    ASSERT_TRUE(broken) << "the frames still add up";
+    int given = 0;
+    while (broken->next(n)) given += n;
+    EXPECT_LT(given, h);
+    EXPECT_FALSE(TextureFile::decode(corrupt));
+    const std::vector<uint8_t> truncated(bytes->begin(), bytes->end() - 4);
+    EXPECT_FALSE(TextureFile::bands(std::make_shared<const std::vector<uint8_t>>(truncated)));
+}
+
 // A lazily made texture asks for its pixels at its first upload only, and again under a later
 // context, whose names the earlier upload does not own, so it never draws blank there. Pixels
 // that cannot be had, or of another size, leave it transparent.
@@ -59,12 +96,14 @@ TEST(TextureFile, PixelSourceIsAskedAtUploadAndAgainUnderANewContext) {
     int asked = 0;
     auto red = Texture::fromPixelSource(1, 1, [&] {
         ++asked;
-        return std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{255, 0, 0, 255});
+        return PixelRows::of(pixels({255, 0, 0, 255}), 1, 1);
     });
     auto missing = Texture::fromPixelSource(1, 1, [] { return nullptr; });
-    auto wrongSize = Texture::fromPixelSource(1, 1, [] {
-        return std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>(16, 255));
-    });
+    // Rows that end early (a band that turns out corrupt) leave the rest transparent.
+    struct NoRows : PixelRows {
+        const uint8_t* next(int&) override { return nullptr; }
+    };
+    auto wrongSize = Texture::fromPixelSource(1, 1, [] { return std::make_unique<NoRows>(); });
     EXPECT_FLOAT_EQ(red->width(), 1);
     EXPECT_EQ(asked, 0);
     for (int launch = 1; launch <= 2; ++launch) {
@@ -96,7 +135,7 @@ TEST(TextureFile, UploadInPartsDrawsTheWholePicture) {
     int asked = 0;
     auto tex = Texture::fromPixelSource(1, 4, [&] {
         ++asked;
-        return std::make_shared<const std::vector<uint8_t>>(rows);
+        return PixelRows::of(pixels(rows), 1, 4);
     });
     {
         GLTestContext gl(8, 8);
@@ -124,5 +163,49 @@ TEST(TextureFile, UploadInPartsDrawsTheWholePicture) {
         EXPECT_EQ(frame.getPixel32(4, 2) & 0xFFFFFF, 0x0000FFu);
         EXPECT_EQ(frame.getPixel32(4, 3) & 0xFFFFFF, 0xFFFFFFu);
     }
-    EXPECT_EQ(asked, 2);  // the abandoned part's pixels served the next context
+    EXPECT_EQ(asked, 3);  // once a context, the abandoned part's too
+}
+
+// A one-off picture (a capture) of a page whose rows stream uploads only the part it shows, and
+// grows it for the next; a frame's draw makes it whole; a later context gets its pixels again.
+TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
+    // A 64 x 64 page: the top-left quarter red, the bottom-right quarter blue, the rest green.
+    const int side = 64;
+    std::vector<uint8_t> page(size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &page[(size_t(y) * side + x) * 4];
+            const bool red = x < 32 && y < 32, blue = x >= 32 && y >= 32;
+            p[0] = red ? 255 : 0, p[1] = red || blue ? 0 : 255, p[2] = blue ? 255 : 0, p[3] = 255;
+        }
+    const auto pagePixels = pixels(page);
+    auto tex =
+        Texture::fromPixelSource(side, side, [&] { return PixelRows::of(pagePixels, side, side); });
+    TextureAtlas atlas(tex, R"(<TextureAtlas>
+        <SubTexture name="red" x="4" y="4" width="16" height="16"/>
+        <SubTexture name="blue" x="40" y="40" width="16" height="16"/></TextureAtlas>)");
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        GLTestContext gl(16, 16);
+        if (!gl.ok()) GTEST_SKIP() << "no GL context";
+        Stage stage(16, 16);
+        stage.setViewport({0, 0, 16, 16});
+        auto* img = stage.addChild(std::make_unique<Image>(atlas.getTexture("red")));
+        BitmapData shot = gl.painter().drawToBitmap(stage, 16, 16);
+        EXPECT_EQ(shot.getPixel32(8, 8), 0xFFFF0000u);
+        EXPECT_EQ(tex->base()->glArea(), (Rectangle{2, 2, 20, 20})) << "the region and a margin";
+        EXPECT_FALSE(tex->base()->uploaded());
+
+        img->setTexture(atlas.getTexture("blue"));
+        shot = gl.painter().drawToBitmap(stage, 16, 16);
+        EXPECT_EQ(shot.getPixel32(8, 8), 0xFF0000FFu);
+        EXPECT_EQ(tex->base()->glArea(), (Rectangle{2, 2, 56, 56})) << "both parts";
+
+        const BitmapData frame = gl.renderFrame(stage);
+        EXPECT_TRUE(tex->base()->uploaded());
+        EXPECT_EQ(frame.getPixel32(8, 8) & 0xFFFFFF, 0x0000FFu);
+        img->setTexture(atlas.getTexture("red"));
+        EXPECT_EQ(gl.painter().drawToBitmap(stage, 16, 16).getPixel32(8, 8), 0xFFFF0000u);
+        EXPECT_EQ(tex->base()->glArea(), (Rectangle{0, 0, 64, 64})) << "whole stays whole";
+    }
 }
