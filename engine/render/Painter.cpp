@@ -388,8 +388,21 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
         TextureBase* base = texture->base();
         if (!base || base->width() <= 0 || base->height() <= 0) return;
         const Rectangle& reg = texture->region();
+        if (const auto& fr = texture->frame(); fr && fr->width > 0 && fr->height > 0) {
+            // A trimmed frame: the region sits at (-frameX, -frameY) inside the untrimmed size.
+            float sx = rect.width / fr->width, sy = rect.height / fr->height;
+            dest = {rect.x - fr->x * sx, rect.y - fr->y * sy, reg.width * sx, reg.height * sy};
+        }
+        if (m.wanted || m.partsOnly) {
+            // A one-off picture leaves out a quad outside the target or its clip, so that its
+            // texture need not hold it.
+            Rectangle seen{0, 0, static_cast<float>(m.target.width),
+                           static_cast<float>(m.target.height)};
+            if (!m.clips.empty()) seen = seen.intersection(m.clips.back());
+            if (_state.modelview.transformRect(dest).intersection(seen).isEmpty()) return;
+        }
         if (m.wanted) {
-            // Only finding out what a one-off picture shows: nothing is drawn yet.
+            // Only finding out what the picture shows: nothing is drawn yet.
             Rectangle& area = (*m.wanted)[base];
             area = area.united(reg);
             return;
@@ -401,11 +414,6 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
                                                  static_cast<float>(base->height())}))
             flushFor(BatchBreak::Texture);
         name = m.partsOnly ? base->glTexture(reg) : base->glTexture();
-        if (const auto& fr = texture->frame(); fr && fr->width > 0 && fr->height > 0) {
-            // A trimmed frame: the region sits at (-frameX, -frameY) inside the untrimmed size.
-            float sx = rect.width / fr->width, sy = rect.height / fr->height;
-            dest = {rect.x - fr->x * sx, rect.y - fr->y * sy, reg.width * sx, reg.height * sy};
-        }
         // Coordinates run over the part of the picture that the GL texture holds.
         const Rectangle& held = base->glArea();
         u0 = (reg.x - held.x) / held.width, v0 = (reg.y - held.y) / held.height;

@@ -229,8 +229,7 @@ unsigned TextureBase::glTexture(const Rectangle& region) {
     want.height = std::ceil(region.bottom()) + kMargin - want.y;
     want = want.intersection(whole());
     if (want.isEmpty()) return glTexture();
-    // What is up already stays up: the texture grows to hold both.
-    if (holds(_area)) want = want.united(_area);
+    // Only what this picture shows: one it drew before may have shown another part.
     begin(want);
     if (_rowsUp < static_cast<int>(_area.height)) sendRows(static_cast<int>(_area.height));
     return _texture;

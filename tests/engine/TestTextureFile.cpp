@@ -166,8 +166,9 @@ TEST(TextureFile, UploadInPartsDrawsTheWholePicture) {
     EXPECT_EQ(asked, 3);  // once a context, the abandoned part's too
 }
 
-// A one-off picture (a capture) of a page whose rows stream uploads only the part it shows, and
-// grows it for the next; a frame's draw makes it whole; a later context gets its pixels again.
+// A one-off picture (a capture) of a page whose rows stream uploads only the parts it shows on
+// the target, the next the parts it shows; a frame's draw makes the page whole; a later context
+// gets its pixels again.
 TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
     // A 64 x 64 page: the top-left quarter red, the bottom-right quarter blue, the rest green.
     const int side = 64;
@@ -199,13 +200,22 @@ TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
         img->setTexture(atlas.getTexture("blue"));
         shot = gl.painter().drawToBitmap(stage, 16, 16);
         EXPECT_EQ(shot.getPixel32(8, 8), 0xFF0000FFu);
+        EXPECT_EQ(tex->base()->glArea(), (Rectangle{38, 38, 20, 20})) << "what this one shows";
+        // Two parts in one picture, the second half off the target; a third off it is not
+        // wanted.
+        img->setTexture(atlas.getTexture("red"));
+        stage.addChild(std::make_unique<Image>(atlas.getTexture("blue")))->x = 8;
+        stage.addChild(std::make_unique<Image>(atlas.getTexture("blue")))->y = 16;
+        shot = gl.painter().drawToBitmap(stage, 16, 16);
+        EXPECT_EQ(shot.getPixel32(4, 8), 0xFFFF0000u);
+        EXPECT_EQ(shot.getPixel32(12, 8), 0xFF0000FFu);
         EXPECT_EQ(tex->base()->glArea(), (Rectangle{2, 2, 56, 56})) << "both parts";
 
         const BitmapData frame = gl.renderFrame(stage);
         EXPECT_TRUE(tex->base()->uploaded());
-        EXPECT_EQ(frame.getPixel32(8, 8) & 0xFFFFFF, 0x0000FFu);
-        img->setTexture(atlas.getTexture("red"));
-        EXPECT_EQ(gl.painter().drawToBitmap(stage, 16, 16).getPixel32(8, 8), 0xFFFF0000u);
+        EXPECT_EQ(frame.getPixel32(4, 8) & 0xFFFFFF, 0xFF0000u);
+        img->setTexture(atlas.getTexture("blue"));
+        EXPECT_EQ(gl.painter().drawToBitmap(stage, 16, 16).getPixel32(4, 8), 0xFF0000FFu);
         EXPECT_EQ(tex->base()->glArea(), (Rectangle{0, 0, 64, 64})) << "whole stays whole";
     }
 }
