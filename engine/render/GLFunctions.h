@@ -52,6 +52,7 @@ constexpr GLenum FRAMEBUFFER_BINDING = 0x8CA6, FRAMEBUFFER_COMPLETE = 0x8CD5,
     X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a))                             \
     X(void, Clear, (GLbitfield mask))                                                             \
     X(void, Finish, ())                                                                           \
+    X(void, Flush, ())                                                                            \
     X(void, Enable, (GLenum cap))                                                                 \
     X(void, Disable, (GLenum cap))                                                                \
     X(void, BlendFunc, (GLenum sfactor, GLenum dfactor))                                          \

@@ -343,6 +343,9 @@ void Painter::endFrame() {
     flushFor(BatchBreak::End);
     if (_impl->batchOpen) _frame.batches.pop_back();  // all of it clipped away
     _impl->batchOpen = false;
+    // The software driver holds a frame's commands (and every vertex upload) until a flush,
+    // and an offscreen surface's swap never makes one: memory would grow every frame.
+    if (_impl->ready) gl::fn().Flush();
     _frame.drawn = true;
     _frame.textureUploads = static_cast<int>(TextureBase::uploadCount() - _impl->uploadsAtStart);
     _lastFrame = _frame;
