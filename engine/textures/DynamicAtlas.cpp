@@ -20,7 +20,9 @@ struct DynamicAtlas::Page {
         // Asked for at every upload, so a later GL context gets the page as it stands.
         auto source = pixels;
         whole = Texture::fromPixelSource(size, size, [source] {
-            return std::make_shared<const std::vector<uint8_t>>(source->premultipliedRgba());
+            return PixelRows::of(
+                std::make_shared<const std::vector<uint8_t>>(source->premultipliedRgba()),
+                source->width(), source->height());
         });
     }
 
@@ -96,8 +98,9 @@ std::shared_ptr<Texture> DynamicAtlas::add(const BitmapData& picture) {
                         (x0 + std::clamp(x, 0, w - 1))];
     const Rectangle area{cell->x, cell->y, static_cast<float>(cellW), static_cast<float>(cellH)};
     pixels.touch(area);
-    // On the GPU already: send the new cell alone. Not yet sent: the upload takes it.
-    if (TextureBase* base = page->whole->base(); base->uploaded()) base->update(pixels, area);
+    // On the GPU already: send the new cell alone. Not yet sent (or only a part, for a
+    // capture): the next upload takes it.
+    page->whole->base()->update(pixels, area);
     auto texture =
         Texture::fromTexture(page->whole, {static_cast<float>(x0), static_cast<float>(y0),
                                            static_cast<float>(w), static_cast<float>(h)});

@@ -245,8 +245,14 @@ bool TextureBase::update(const BitmapData& pixels, const Rectangle& area) {
     const int y1 = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, _height);
     if (x1 <= x0 || y1 <= y0) return true;
     const bool onGpu = uploaded();
+    const bool partSent = !onGpu && alive() && _rowsUp > 0;
+    if (!onGpu && alive()) {
+        // A part sent for a capture, or half of the whole: the next draw sends it anew.
+        _area = {};
+        _rowsUp = 0;
+    }
     // Half sent (or without a copy of its own): only a new picture is sure to be right.
-    if (!onGpu && (_rgba.empty() || _rowsUp > 0)) return false;
+    if (!onGpu && (_rgba.empty() || partSent)) return false;
     const int w = x1 - x0, h = y1 - y0;
     const std::vector<uint8_t> rows =
         pixels.premultipliedRgba({static_cast<float>(x0), static_cast<float>(y0),

@@ -179,7 +179,7 @@ TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
             const bool red = x < 32 && y < 32, blue = x >= 32 && y >= 32;
             p[0] = red ? 255 : 0, p[1] = red || blue ? 0 : 255, p[2] = blue ? 255 : 0, p[3] = 255;
         }
-    const auto pagePixels = pixels(page);
+    auto pagePixels = std::make_shared<std::vector<uint8_t>>(page);
     auto tex =
         Texture::fromPixelSource(side, side, [&] { return PixelRows::of(pagePixels, side, side); });
     TextureAtlas atlas(tex, R"(<TextureAtlas>
@@ -196,6 +196,13 @@ TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
         EXPECT_EQ(shot.getPixel32(8, 8), 0xFFFF0000u);
         EXPECT_EQ(tex->base()->glArea(), (Rectangle{2, 2, 20, 20})) << "the region and a margin";
         EXPECT_FALSE(tex->base()->uploaded());
+        // Pixels changed under the part sent (a runtime atlas's new cell): the next capture
+        // sends them anew rather than drawing what the part held.
+        std::fill_n(pagePixels->begin(), 4 * side * 8, uint8_t(255));  // the top 8 rows white
+        EXPECT_FALSE(tex->base()->update(BitmapData(side, side, true, 0), {0, 0, 64, 8}));
+        EXPECT_EQ(gl.painter().drawToBitmap(stage, 16, 16).getPixel32(8, 2), 0xFFFFFFFFu);
+        std::copy_n(page.begin(), 4 * side * 8, pagePixels->begin());
+        tex->base()->update(BitmapData(side, side, true, 0), {0, 0, 64, 8});
 
         img->setTexture(atlas.getTexture("blue"));
         shot = gl.painter().drawToBitmap(stage, 16, 16);
