@@ -1,5 +1,6 @@
 #include "game/Assets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -88,9 +89,14 @@ Pixels decodeTextureFile(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> readFile(const std::string& name, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw AssetNotFound(name, "file " + path + " cannot be read");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Sized from the start: atlas pages keep their bytes for the whole run.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw AssetNotFound(name, "file " + path + " cannot be read");
+    return bytes;
 }
 
 // Where a texture file's rows come from when it is first drawn: the preload's worker if it

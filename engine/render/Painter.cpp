@@ -605,18 +605,20 @@ BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, u
 
 namespace {
 BitmapData readPixels(int width, int height, bool bottomUp) {
+    // Read straight into the picture's own pixels and turned into ARGB in place: a capture
+    // holds no second copy of itself.
     BitmapData out(width, height, true, 0);
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    auto& px = out.pixels();
+    auto* bytes = reinterpret_cast<uint8_t*>(px.data());
     const auto& f = gl::fn();
     f.PixelStorei(gl::PACK_ALIGNMENT, 1);
-    f.ReadPixels(0, 0, width, height, gl::RGBA, gl::UNSIGNED_BYTE, rgba.data());
-    auto& px = out.pixels();
-    for (int y = 0; y < height; ++y) {
-        int row = bottomUp ? height - 1 - y : y;
-        for (int x = 0; x < width; ++x)
-            px[static_cast<size_t>(y) * width + x] =
-                unpremultiplied(&rgba[(static_cast<size_t>(row) * width + x) * 4]);
-    }
+    f.ReadPixels(0, 0, width, height, gl::RGBA, gl::UNSIGNED_BYTE, bytes);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (bottomUp)
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(bytes + y * rowBytes, bytes + (y + 1) * rowBytes,
+                             bytes + (height - 1 - y) * rowBytes);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = unpremultiplied(bytes + i * 4);
     out.touch();
     return out;
 }
