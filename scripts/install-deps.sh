@@ -7,7 +7,7 @@ play=(build-essential cmake pkg-config
       libgl1-mesa-dev libegl-dev libgles-dev libgl1-mesa-dri
       libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
       libpugixml-dev librsvg2-dev libcairo2-dev libstb-dev libvorbis-dev libsqlite3-dev libzstd-dev fonts-nanum)
-test_only=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+test_only=(ninja-build clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 case "${1:-test}" in
   play) pkgs=("${play[@]}") ;;
   test) pkgs=("${play[@]}" "${test_only[@]}") ;;

@@ -4,8 +4,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" test
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON \
-      -DLUMO_TESTS=ON -DLUMO_BENCH=OFF
+# Ninja schedules the whole build as one graph; a build folder made by another generator keeps it.
+generator=()
+if command -v ninja >/dev/null && [ ! -f "$root/build-test/CMakeCache.txt" ]; then
+  generator=(-G Ninja)
+fi
+cmake -S "$root" -B "$root/build-test" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DLUMO_SANITIZE=ON -DLUMO_TESTS=ON -DLUMO_BENCH=OFF
 cmake --build "$root/build-test" -j"$(nproc)"
 cd "$root/build-test"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

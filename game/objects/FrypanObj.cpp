@@ -160,7 +160,7 @@ void FrypanObj::build() {
     jangDrop->setPosition(112, 232);
     jangDrop->touchable = false;
     for (int i = 0; i < 8; ++i) {
-        char tex[16];
+        char tex[24];
         std::snprintf(tex, sizeof tex, "dishMat%04d", i + 1);
         dishMat[i] = image(tex, "dishMat");
         centreOnWok(dishMat[i]);
@@ -185,7 +185,7 @@ void FrypanObj::build() {
     compJang = clip("compJang", "compJang", 12, false);
     centreOnWok(compJang);
     for (int i = 0; i < 3; ++i) {
-        char tex[16];
+        char tex[24];
         std::snprintf(tex, sizeof tex, "jangMat%04d", i);
         compMat[i] = image(tex, "compMat");
         centreOnWok(compMat[i]);
@@ -227,7 +227,7 @@ void FrypanObj::build() {
     tangMix = image("tangMix0000", "tangMix");
     centreOnWok(tangMix);
     for (int i = 0; i < 4; ++i) {
-        char tex[20];
+        char tex[24];
         std::snprintf(tex, sizeof tex, "tangRollMat%04d", i);
         tangRollMat[i] = image(tex, "tangRollMat");
         centreOnWok(tangRollMat[i]);
