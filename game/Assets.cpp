@@ -47,8 +47,38 @@ struct Preloads {
     }
 };
 
+// Bitmaps being decoded on worker threads, by asset name; nullptr when the decode failed (the UI
+// thread then decodes again and reports). Joined before the futures are dropped.
+struct BitmapPreloads {
+    std::map<std::string, std::shared_future<std::shared_ptr<eng::BitmapData>>> pending;
+    std::vector<std::thread> workers;
+
+    BitmapPreloads() = default;
+    BitmapPreloads(BitmapPreloads&&) noexcept = default;
+    BitmapPreloads& operator=(BitmapPreloads&& other) noexcept {
+        drop();
+        pending = std::move(other.pending);
+        workers = std::move(other.workers);
+        return *this;
+    }
+    ~BitmapPreloads() { drop(); }
+    void drop() {
+        for (std::thread& w : workers) w.join();
+        workers.clear();
+        pending.clear();
+    }
+    std::shared_ptr<eng::BitmapData> take(const std::string& name) {
+        auto it = pending.find(name);
+        if (it == pending.end()) return nullptr;
+        auto bitmap = it->second.get();
+        pending.erase(it);
+        return bitmap;
+    }
+};
+
 struct Caches {
     Preloads preloads;
+    BitmapPreloads bitmapPreloads;
     std::vector<std::string> uploads;  // preloaded, in the order asked, until uploaded
     std::map<std::string, std::shared_ptr<eng::Texture>> textures;
     // Texture files by bundle file: atlases that share a page share its one texture.
@@ -263,9 +293,48 @@ bool Assets::uploadPreloadedPart() {
     return !c.uploads.empty();
 }
 
+void Assets::preloadBitmaps(const std::vector<std::string>& names) {
+    auto& c = caches();
+    using Job = std::pair<std::string, std::promise<std::shared_ptr<eng::BitmapData>>>;
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const std::string& name : names) {
+        if (c.bitmaps.count(name) || c.bitmapPreloads.pending.count(name)) continue;
+        auto entry = AssetEmbeds_1x::find(name);
+        if (!entry || entry->kind != EmbeddedAsset::Kind::Bitmap) continue;  // reported when asked
+        Job& job = jobs->emplace_back(AssetEmbeds_1x::pathOf(*entry),
+                                      std::promise<std::shared_ptr<eng::BitmapData>>());
+        c.bitmapPreloads.pending[name] = job.second.get_future().share();
+    }
+    // A few workers, each taking every n-th bitmap in the order asked.
+    constexpr std::size_t kWorkers = 3;
+    for (std::size_t w = 0; w < std::min(kWorkers, jobs->size()); ++w)
+        c.bitmapPreloads.workers.emplace_back([jobs, w] {
+            for (std::size_t i = w; i < jobs->size(); i += kWorkers) {
+                auto& [path, done] = (*jobs)[i];
+                auto bitmap = eng::BitmapData::load(path);
+                done.set_value(bitmap ? std::make_shared<eng::BitmapData>(std::move(*bitmap))
+                                      : nullptr);
+            }
+        });
+}
+
+std::shared_ptr<eng::BitmapData> Assets::takeBitmap(const std::string& name) {
+    if (auto preloaded = caches().bitmapPreloads.take(name)) return preloaded;
+    try {
+        Object obj = create(name);
+        if (auto* bmp = std::get_if<eng::BitmapData>(&obj))
+            return std::make_shared<eng::BitmapData>(std::move(*bmp));
+        reportMissing("asset \"" + name + "\" is not a bitmap");
+    } catch (const AssetNotFound& e) {
+        reportMissing(e.what());
+    }
+    return nullptr;
+}
+
 std::shared_ptr<eng::BitmapData> Assets::getBitmap(const std::string& name) {
     auto& c = caches();
     if (auto it = c.bitmaps.find(name); it != c.bitmaps.end()) return it->second;
+    if (auto preloaded = c.bitmapPreloads.take(name)) return c.bitmaps[name] = preloaded;
     try {
         Object obj = create(name);
         auto* bmp = std::get_if<eng::BitmapData>(&obj);
@@ -398,6 +467,7 @@ void Assets::resetForTests() {
     auto& c = caches();
     auto log = std::move(c.log);
     c.preloads.drop();
+    c.bitmapPreloads.drop();
     c = Caches{};
     c.log = std::move(log);
 }

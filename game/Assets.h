@@ -35,6 +35,11 @@ class Assets {
     // draw uploads and no frame uploads much.
     static bool uploadPreloadedPart();
     static std::shared_ptr<eng::BitmapData> getBitmap(const std::string& name);
+    // Decodes these bitmaps on worker threads while the UI thread goes on (the window is being
+    // made); getBitmap and takeBitmap then take the worker's pixels, waiting for them if need be.
+    static void preloadBitmaps(const std::vector<std::string>& names);
+    // A bitmap of its own, not kept by the catalog: its pixels go with its last holder.
+    static std::shared_ptr<eng::BitmapData> takeBitmap(const std::string& name);
     // A newly parsed document on every call; nullptr when missing or malformed.
     static std::unique_ptr<pugi::xml_document> getXml(const std::string& name);
 

@@ -196,6 +196,29 @@ void Main::registerFonts() {
     }
 }
 
+void Main::prepare(const eng::AppOptions& options) {
+    // What the splash and the popups show before the first frame decodes while the window is
+    // being made.
+    std::vector<std::string> names = {
+        options.platform == IOS ? iosForm(options.windowWidth(), options.windowHeight()).splash
+                                : "logo",
+        "PopBg",
+        "OkBtn0",
+        "OkBtn1",
+        "exitBg0004",
+        "exitBg0005",
+        "exitOk0000",
+        "exitOk0001",
+        "exitCancel0000",
+        "exitCancel0001"};
+    char frame[32];
+    for (int i = 0; i < 8; ++i) {
+        std::snprintf(frame, sizeof frame, "LoadingImg%04d", i);
+        names.push_back(frame);
+    }
+    Assets::preloadBitmaps(names);
+}
+
 void Main::start(eng::App& app) {
     _app = &app;
     const int W = app.framebufferWidth();
@@ -235,13 +258,7 @@ void Main::start(eng::App& app) {
 
     const char* splash = PLATFORM == IOS ? iosForm(W, H).splash : "logo";
     // A copy of its own, not the catalog's cached one, so that its pixels go with the splash.
-    try {
-        auto obj = Assets::create(splash);
-        if (auto* bmp = std::get_if<eng::BitmapData>(&obj))
-            _logoPixels = std::make_shared<eng::BitmapData>(std::move(*bmp));
-    } catch (const std::exception& e) {
-        Assets::reportMissing(e.what());
-    }
+    _logoPixels = Assets::takeBitmap(splash);
     auto logo = std::make_unique<eng::classic::Bitmap>(_logoPixels, true);
     logo->name = "logo";
     if (_logoPixels && !_logoPixels->empty()) {
@@ -252,8 +269,17 @@ void Main::start(eng::App& app) {
     _splashTimeOk = false;
     eng::Juggler::main().delayCall(*this, 0.4, [this] { _splashTimeOk = true; });
     startupStep({{"step", "splash"}, {"image", splash}});
+    eng::Juggler::main().delayCall(*this, 0.1, [this] { createScene(); });
+    // The rest of the start-up waits until the splash is on the screen, so that it comes first.
+    app.afterPresent(*this, [this] { startAfterSplash(); });
+}
+
+void Main::startAfterSplash() {
+    if (!_app->options().headless) step("splashShown");
+    const int W = _app->framebufferWidth();
+    const int H = _app->framebufferHeight();
     if (PLATFORM == ANDROID) {
-        auto* exit = layer.addChild(PopExit::takeInstance());
+        auto* exit = _app->classicStage().root().addChild(PopExit::takeInstance());
         exit->setPosition(std::floor(0.5f * W), std::floor(0.5f * H));
         exit->setMain(this);
     }
@@ -263,11 +289,10 @@ void Main::start(eng::App& app) {
     Assets::setContentScaleFactor(1);
     // The atlases decode on workers while the splash stands, the title's first, so that no
     // first draw waits for them. Runs that draw nothing decode only what a capture draws.
-    if (!app.options().headless || app.options().drawEveryFrame)
+    if (!_app->options().headless || _app->options().drawEveryFrame)
         Assets::preloadTextures({"AtlasTextureBg", "AtlasTextureCommons", "AtlasTextureGameChar",
                                  "AtlasTextureGame1", "AtlasTextureGame2", "AtlasTextureGame3",
                                  "AtlasTextureGameDeco", "AtlasTextureGameIcon", "AdfreeTexture"});
-    eng::Juggler::main().delayCall(*this, 0.1, [this] { createScene(); });
 }
 
 void Main::createScene() {

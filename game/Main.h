@@ -10,6 +10,7 @@
 
 namespace eng {
 class App;
+struct AppOptions;
 class BitmapData;
 namespace classic {
 class Bitmap;
@@ -53,6 +54,7 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     Main();
     ~Main() override;
 
+    void prepare(const eng::AppOptions& options) override;
     void start(eng::App& app) override;
     void deactivate() override;
     void activate() override;
@@ -91,6 +93,7 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     static void registerFonts();
     // The maker's server: --server, else the embedded one started here.
     void startServer();
+    void startAfterSplash();
     void createScene();
     void buildRoot();
     void uploadPreloaded();

@@ -29,6 +29,8 @@
 #include "engine/core/Random.h"
 #include "engine/display/Stage.h"
 #include "engine/net/Http.h"
+#include "engine/platform/LaunchClock.h"
+#include "engine/platform/LazyLibrary.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Painter.h"
 #include "engine/runner/AppScriptHost.h"
@@ -278,8 +280,10 @@ int App::main(int argc, char** argv, const AppIdentity& identity,
     }
     if (options.monkey) installCrashReports();
     try {
+        auto delegate = makeDelegate();
+        if (delegate) delegate->prepare(options);
         App app(options);
-        return app.run(makeDelegate());
+        return app.run(std::move(delegate));
     } catch (const ScriptError& e) {
         std::cerr << program << ": " << e.what() << "\n";
         return 3;
@@ -346,10 +350,24 @@ void App::startDelegate(std::unique_ptr<AppDelegate> delegate) {
     }
     _scriptHost = std::make_unique<AppScriptHost>(*this);
     _lastFrame = std::chrono::steady_clock::now();
+    if (!_options.headless) _lastFrameWall = LaunchClock::seconds();
+}
+
+void App::afterPresent(const Lifetime& owner, std::function<void()> fn) {
+    _afterPresent.push_back({owner.lifeToken(), std::move(fn)});
+}
+
+bool App::quitTimeReached() const {
+    if (_options.quitAfter <= 0) return false;
+    return (_options.headless ? _time : LaunchClock::seconds()) >= _options.quitAfter;
 }
 
 bool App::runFrame() {
     if (_quit || Runtime::shared().quitRequested()) return false;
+    if (quitTimeReached()) {
+        _quit = true;
+        return false;
+    }
     double dt = _options.step;
     if (!_options.headless) {
         auto now = std::chrono::steady_clock::now();
@@ -403,6 +421,15 @@ bool App::runFrame() {
     }
     _lastStats = stats;
     if (_options.traceFrames) traceFrame();
+    // What the first frame did not need loads while the next ones run.
+    if (_frames == 1) LazyLibrary::openAllInBackground();
+    if (!_afterPresent.empty()) {
+        // Calls made by these wait for the next frame.
+        std::vector<PresentCall> due;
+        due.swap(_afterPresent);
+        for (auto& call : due)
+            if (!call.owner.expired()) call.fn();
+    }
     return !_quit && !Runtime::shared().quitRequested();
 }
 
@@ -461,13 +488,20 @@ void App::drawStats() {
     _painter->flush();
 }
 
-void App::traceFrame() const {
+void App::traceFrame() {
     const FrameStats& s = _lastStats;
     TraceValue breaks = TraceValue::object();
     for (std::size_t i = 0; i < kBatchBreakKinds; ++i)
         if (s.ended[i] && static_cast<BatchBreak>(i) != BatchBreak::End)
             breaks.set(batchBreakName(static_cast<BatchBreak>(i)), s.ended[i]);
     TraceValue fields = {{"frame", _frames}, {"logicMs", s.logicMs}, {"drawn", s.drawn}};
+    if (!_options.headless) {
+        // The whole frame on the wall clock, event handling and the swap's wait included.
+        const double wall = LaunchClock::seconds();
+        fields.set("wall", wall);
+        fields.set("wallMs", (wall - _lastFrameWall) * 1000);
+        _lastFrameWall = wall;
+    }
     if (s.drawn) {
         fields.set("renderMs", s.renderMs);
         fields.set("drawCalls", s.drawCalls);

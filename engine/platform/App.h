@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Point.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/AppDelegate.h"
@@ -64,6 +66,10 @@ class App {
     const AppOptions& options() const { return _options; }
     AppDelegate* delegate() const { return _delegate.get(); }
 
+    // Runs `fn` once the frame under way (or, outside a frame, the next one) is on the screen;
+    // headless, once that frame ends. Dropped if `owner` is gone by then.
+    void afterPresent(const Lifetime& owner, std::function<void()> fn);
+
     // Whether the GPU scene takes input; the classic layer always does. Switching off cancels
     // the scene's live touches.
     void setSceneInputEnabled(bool enabled);
@@ -114,7 +120,8 @@ class App {
     void step(double dt);
     void render();
     void drawStats();
-    void traceFrame() const;
+    void traceFrame();
+    bool quitTimeReached() const;
     // After a monkey run: reports an early end, or lets the delegate play on to its goal; the
     // exit code.
     int judgeMonkeyRun();
@@ -135,6 +142,12 @@ class App {
     std::unique_ptr<Monkey> _monkey;
     std::unique_ptr<FrameWatchdog> _watchdog;
     std::chrono::steady_clock::time_point _lastFrame;
+    double _lastFrameWall = 0;  // launch clock at the end of the last frame (windowed)
+    struct PresentCall {
+        std::weak_ptr<void> owner;
+        std::function<void()> fn;
+    };
+    std::vector<PresentCall> _afterPresent;
 
     int _fbWidth = 0;
     int _fbHeight = 0;

@@ -6,11 +6,17 @@
 namespace eng {
 
 class App;
+struct AppOptions;
 
 // The game (or the demo) as the runtime sees it. All calls come on the one UI thread.
 class AppDelegate {
   public:
     virtual ~AppDelegate() = default;
+
+    // Once, before the window and GL context are made (the longest part of a launch): work that
+    // needs neither can start on worker threads here, to be ready for start. Runs with no App yet;
+    // a harness that makes its own App may skip it, so start must not rely on it.
+    virtual void prepare(const AppOptions&) {}
 
     // Once, when the window, GL context, both stages and the services exist. May change the
     // stage size and viewport (app.stage().setStageSize / setViewport).

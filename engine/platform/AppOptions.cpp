@@ -82,6 +82,10 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             o.hangLimit = toNumber(a, value());
             if (o.hangLimit < 0.1 || o.hangLimit > 3600)
                 throw std::invalid_argument("--hang-limit must be in [0.1, 3600] seconds");
+        } else if (a == "--quit-after") {
+            o.quitAfter = toNumber(a, value());
+            if (o.quitAfter <= 0 || o.quitAfter > 86400)
+                throw std::invalid_argument("--quit-after must be in (0, 86400] seconds");
         } else if (a == "--record") {
             o.record = value();
         } else if (a == "--replay") {
@@ -161,7 +165,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
 std::vector<std::string> AppOptions::replayArgs() const {
     static const std::vector<std::string> dropped = {
         "--script", "--trace", "--storage",    "--record",   "--replay", "--monkey",
-        "--events", "--seed",  "--hang-limit", "--autoplay", "--repeat"};
+        "--events", "--seed",  "--hang-limit", "--autoplay", "--repeat", "--quit-after"};
     std::vector<std::string> kept;
     for (size_t i = 0; i < args.size(); ++i) {
         // Options are words of their own; a value never starts with "--".
@@ -203,6 +207,8 @@ std::string AppOptions::helpText(const std::string& program, const AppIdentity& 
         << "                     quads, texture binds, batch breaks) over the window\n"
         << "  --trace-frames     add a \"frame\" entry with those figures to the trace per frame\n"
         << "                     (its milliseconds are wall clock, the same in no two runs)\n"
+        << "  --quit-after S     end the run as a closed window would, S seconds after launch\n"
+        << "                     (wall clock; virtual seconds when headless)\n"
         << "  --draw-every-frame draw headless frames too, so their cost can be measured\n"
         << "  --finish-frames    wait for the GPU (glFinish) after each drawn frame, timed\n"
         << "  --ads MODE         test ads of the ad SDK: fill (ready in 0.5 s), nofill (never),\n"

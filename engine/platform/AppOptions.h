@@ -44,7 +44,10 @@ struct AppOptions {
     std::optional<uint64_t> monkey;  // seed of random input
     int events = 1000;               // monkey events
     double hangLimit = 5;            // wall seconds of one monkey frame that count as a hang
-    std::vector<std::string> args;   // as given, for recordings
+    // Seconds after which the run ends as if its window were closed (since launch on the wall
+    // clock; virtual seconds when headless); 0: never.
+    double quitAfter = 0;
+    std::vector<std::string> args;  // as given, for recordings
 
     // The arguments a recording keeps: those that shape the run, not where its files go nor
     // what drives it.

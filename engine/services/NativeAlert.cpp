@@ -32,6 +32,14 @@ NativeAlert::Dialog& standIn() {
     return dialog;
 }
 
+// Without a desktop (the offscreen video driver) nobody could see a message box, and trying forks
+// a dialog program, a stall of a large part of a second in a process this size: the alert stays
+// open as it does headless.
+bool hasDesktop() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::string(driver) != "offscreen";
+}
+
 int systemMessageBox(const std::string& title, const std::string& message,
                      const std::vector<std::string>& buttons) {
     std::vector<SDL_MessageBoxButtonData> data;
@@ -77,7 +85,8 @@ void NativeAlert::show(const std::string& title, const std::string& message,
     App* app = App::current();
     InputReplay* replay = app ? app->replay() : nullptr;
     Dialog dialog = standIn();
-    if (!dialog && !replay && !Runtime::shared().headless()) dialog = systemMessageBox;
+    if (!dialog && !replay && !Runtime::shared().headless() && hasDesktop())
+        dialog = systemMessageBox;
     // A replay answers on the spot what its recording's box answered there; an alert answered
     // later stays open for the replay's own "alert" event.
     std::optional<int> chosen;

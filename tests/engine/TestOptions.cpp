@@ -32,6 +32,8 @@ TEST(Options, ParsesEveryOption) {
                                       "tangsuyuk",
                                       "--repeat",
                                       "3",
+                                      "--quit-after",
+                                      "2.5",
                                       "--server",
                                       "https://games.example.com/"});
     EXPECT_TRUE(o.headless);
@@ -45,6 +47,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.platform, "ios");
     EXPECT_EQ(o.autoplay, "tangsuyuk");
     EXPECT_EQ(o.repeat, 3);
+    EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
     EXPECT_EQ(o.server, "https://games.example.com");
     EXPECT_EQ(o.windowWidth(), 960);
     EXPECT_EQ(o.windowHeight(), 1600);
@@ -89,6 +92,8 @@ TEST(Options, RejectsBadValuesWithTheOptionNamed) {
         {"--events", "5"},
         {"--events", "-1"},
         {"--hang-limit", "0"},
+        {"--quit-after", "0"},
+        {"--quit-after", "-1"},
         {"--monkey", "1", "--script", "s"},
         {"--replay", "r", "--monkey", "1"},
         {"--replay", "r", "--script", "s"},

@@ -294,6 +294,48 @@ TEST(HeadlessFrames, DrawnEveryFrameWhenAskedAndTracedWithTheirCost) {
     }
 }
 
+TEST(HeadlessFrames, AfterPresentCallsRunOnceAtTheFramesEndAndQuitAfterEndsTheRun) {
+    struct Starter : eng::AppDelegate, eng::Lifetime {
+        std::vector<uint64_t> ranAt;
+        void start(eng::App& app) override {
+            app.afterPresent(*this, [this, &app] {
+                ranAt.push_back(app.frameCount());
+                // Asked from inside a call: the next frame's end.
+                app.afterPresent(*this, [this, &app] { ranAt.push_back(app.frameCount()); });
+            });
+        }
+    };
+    {
+        eng::AppOptions options;
+        options.headless = true;
+        options.traceFrames = true;
+        options.quitAfter = 0.09;
+        eng::App app(options);
+        auto delegate = std::make_unique<Starter>();
+        Starter* starter = delegate.get();
+        eng::Trace::startRecording();
+        // The run ends by itself once 0.09 virtual seconds have passed: after six frames of 1/60 s.
+        EXPECT_EQ(app.run(std::move(delegate)), 0);
+        EXPECT_EQ(starter->ranAt, (std::vector<uint64_t>{1, 2}));
+        EXPECT_EQ(app.frameCount(), 6u);
+        // Headless frames carry no wall clock, so that their traces stay the same from run to run.
+        for (const auto& line : recordedTrace()) EXPECT_FALSE(line.contains("wall"));
+        eng::Trace::stopRecording();
+    }
+
+    // A call whose owner is gone is dropped.
+    eng::AppOptions plain;
+    plain.headless = true;
+    eng::App second(plain);
+    second.startDelegate(nullptr);
+    bool ran = false;
+    {
+        eng::Lifetime owner;
+        second.afterPresent(owner, [&] { ran = true; });
+    }
+    second.runFrame();
+    EXPECT_FALSE(ran);
+}
 TEST_F(Render, TrimmedFrameDrawsAtItsOffsetInsideTheFullSize) {
     BitmapData image(16, 16, true, 0);
     image.fillRect({8, 8, 4, 4}, 0xFFFF0000);

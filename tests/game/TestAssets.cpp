@@ -105,6 +105,31 @@ TEST_F(AssetsFixture, PreloadedPicturesAreTheOnesAskedForAndAMissingOneIsStillRe
     Assets::resetForTests();
 }
 
+TEST_F(AssetsFixture, PreloadedBitmapsServeTheCatalogOnceAndATakenOneIsItsOwn) {
+    fs::create_directories(dir / "bitmaps");
+    eng::BitmapData(6, 4, true, 0xFF0000FF).savePng((dir / "bitmaps/logo.png").string());
+    eng::BitmapData(3, 2, true, 0xFFFF0000).savePng((dir / "bitmaps/PopBg.png").string());
+    Assets::preloadBitmaps({"logo", "PopBg", "OkBtn0", "NoSuchAsset"});
+    // Taken: the worker's pixels, not kept, so they go with their holder.
+    auto logo = Assets::takeBitmap("logo");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->width(), 6);
+    EXPECT_EQ(logo->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_NE(Assets::takeBitmap("logo"), logo);
+    auto bg = Assets::getBitmap("PopBg");
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->height(), 2);
+    EXPECT_EQ(Assets::getBitmap("PopBg"), bg);
+    EXPECT_TRUE(errors.empty());
+    // Not packed here: the worker fails quietly, the asking reports it.
+    EXPECT_EQ(Assets::getBitmap("OkBtn0"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("OkBtn0"), std::string::npos);
+    // A reset while bitmaps are still being decoded waits for them.
+    Assets::preloadBitmaps({"logo", "PopBg"});
+    Assets::resetForTests();
+}
+
 TEST_F(AssetsFixture, MissingAssetsAreNamedNeverFatal) {
     EXPECT_THROW(Assets::create("NoSuchAsset"), lumo::AssetNotFound);
     EXPECT_EQ(Assets::getTexture("NoSuchAsset"), nullptr);

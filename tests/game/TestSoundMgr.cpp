@@ -13,6 +13,8 @@ namespace {
 
 class SoundMgrTest : public ::testing::Test {
   protected:
+    // The sounds are made once the splash is on the screen, after the first frame.
+    SoundMgrTest() { h.frames(1); }
     GameHarness h;
     SoundMgr& sound = SoundMgr::getInstance();
     size_t played(const char* name) { return h.traceOf("sound", {{"name", name}}).size(); }
