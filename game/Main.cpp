@@ -101,6 +101,7 @@ double versionNumber(const std::string& text) {
 Main::Main() = default;
 
 Main::~Main() {
+    SoundMgr::getInstance().finishDecoding();
     ConnectMgr::getInstance().release(this);
 }
 
@@ -329,6 +330,8 @@ void Main::buildRoot() {
     _game = std::exchange(_building, nullptr);
     _game->setMain(this);
     step("root");
+    // A window's title plays its jingle on its first frame: decoded on a worker meanwhile.
+    if (!_app->options().headless) SoundMgr::getInstance().decodeAhead();
     uploadPreloaded();
 }
 

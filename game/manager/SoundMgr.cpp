@@ -94,8 +94,29 @@ void SoundMgr::init() {
     }
 }
 
+void SoundMgr::decodeAhead() {
+    if (_msounds.size() <= INTRO_BGM) return;
+    LazySound& jingle = _msounds[INTRO_BGM];
+    if (jingle.tried || jingle.decoding.valid() || jingle.path.empty()) return;
+    // The worker only decodes: the device opens here, on the UI thread.
+    if (!eng::Audio::shared().open()) return;
+    jingle.decoding = std::async(std::launch::async, [path = jingle.path, name = jingle.name] {
+                          return eng::Sound::fromFile(path, name);
+                      }).share();
+}
+
+void SoundMgr::finishDecoding() {
+    for (auto& lazy : _msounds)
+        if (lazy.decoding.valid()) lazy.decoding.wait();
+}
+
 std::shared_ptr<eng::SoundChannel> SoundMgr::start(LazySound& lazy, double startMs, int loops,
                                                    double volume) {
+    if (!lazy.tried && lazy.decoding.valid()) {
+        lazy.sound = lazy.decoding.get();
+        lazy.decoding = {};
+        lazy.tried = true;
+    }
     if (!lazy.tried && !lazy.path.empty()) {
         lazy.sound = lazy.streamed ? eng::Sound::streamFromFile(lazy.path, lazy.name)
                                    : eng::Sound::fromFile(lazy.path, lazy.name);

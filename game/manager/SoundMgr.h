@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,11 @@ class SoundMgr {
     ~SoundMgr();
 
     void init();
+    // Decodes the title's jingle on a worker thread now, so that the title's first frame does
+    // not; its first play takes the worker's sound, waiting for it if need be.
+    void decodeAhead();
+    // Waits for the decodes decodeAhead started (before the audio closes).
+    void finishDecoding();
     // Playback, or nullptr while the switch is off. startTime in milliseconds.
     std::shared_ptr<eng::SoundChannel> playSound(const std::string& cls, int loops = 1,
                                                  double startTime = 0);
@@ -95,6 +101,7 @@ class SoundMgr {
         bool streamed = false;
         bool tried = false;
         std::shared_ptr<eng::Sound> sound;
+        std::shared_future<std::shared_ptr<eng::Sound>> decoding;  // from decodeAhead
     };
     static LazySound find(const std::string& name, bool streamed = false);
     std::shared_ptr<eng::SoundChannel> start(LazySound& sound, double startMs, int loops,
