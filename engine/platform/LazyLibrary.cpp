@@ -39,9 +39,11 @@ void* LazyLibrary::symbol(const char* name) {
 }
 
 void LazyLibrary::openAllInBackground() {
-    // The loader takes one library at a time: the two workers follow each other.
+    // The loader takes one library at a time: the workers follow each other.
     mixerLibrary().openInBackground();
     curlLibrary().openInBackground();
+    ttfLibrary().openInBackground();
+    imageLibrary().openInBackground();
 }
 
 LazyLibrary& mixerLibrary() {
@@ -51,6 +53,16 @@ LazyLibrary& mixerLibrary() {
 
 LazyLibrary& curlLibrary() {
     static LazyLibrary library("libcurl.so.4");
+    return library;
+}
+
+LazyLibrary& ttfLibrary() {
+    static LazyLibrary library("libSDL2_ttf-2.0.so.0");
+    return library;
+}
+
+LazyLibrary& imageLibrary() {
+    static LazyLibrary library("libSDL2_image-2.0.so.0");
     return library;
 }
 

@@ -20,7 +20,7 @@ class LazyLibrary {
     void openInBackground();
     void* symbol(const char* name);
 
-    // The libraries the engine opens lazily (sound, web), opened on a worker now.
+    // The libraries the engine opens lazily (sound, web, text, images), opened on workers now.
     static void openAllInBackground();
 
   private:
@@ -36,6 +36,8 @@ class LazyLibrary {
 // The engine's lazily opened libraries.
 LazyLibrary& mixerLibrary();
 LazyLibrary& curlLibrary();
+LazyLibrary& ttfLibrary();
+LazyLibrary& imageLibrary();
 
 }  // namespace eng
 
