@@ -39,13 +39,14 @@ fi
 echo "soak: $dishes dishes in $(($(date +%s) - start)) s of wall time (log and trace in $out)"
 grep '"kind":"autoplayDish"' "$out/trace.jsonl" |
   jq -r '[.number, (if .dish == 0 then "jajangmyeon" else "tangsuyuk" end), .t,
-          .residentBytes, .textures, .glTextures] | @tsv' |
+          .residentBytes, .textures, .glTextures, .peakResidentBytes] | @tsv' |
   awk -F'\t' -v dishes="$dishes" '
-    BEGIN { printf "%5s  %-11s  %9s  %9s  %8s  %10s\n", "dish", "kind", "time s", "RSS MB",
-                   "textures", "GL textures" }
+    BEGIN { printf "%5s  %-11s  %9s  %9s  %8s  %10s  %8s\n", "dish", "kind", "time s", "RSS MB",
+                   "textures", "GL textures", "peak MB" }
     {
       n = $1; rss[n] = $4 / 1048576; tex[n] = $5; gl[n] = $6; kind[n] = $2
-      printf "%5d  %-11s  %9.1f  %9.1f  %8d  %10d\n", n, $2, $3, rss[n], tex[n], gl[n]
+      printf "%5d  %-11s  %9.1f  %9.1f  %8d  %10d  %8.1f\n", n, $2, $3, rss[n], tex[n], gl[n],
+             $7 / 1048576
     }
     END {
       if (n != dishes) { print "soak: " n " samples for " dishes " dishes"; exit 1 }

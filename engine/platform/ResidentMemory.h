@@ -9,6 +9,9 @@ namespace eng {
 class ResidentMemory {
   public:
     static uint64_t bytes();
+    // The most it has been since the process started (the kernel's high-water mark, as
+    // /usr/bin/time reports it); 0 where it cannot be read.
+    static uint64_t peakBytes();
 };
 
 }  // namespace eng

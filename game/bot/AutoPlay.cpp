@@ -99,11 +99,13 @@ void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
                       << " of " << options.repeat << " done at " << driver.time() << " s"
                       << std::endl;
             // What a soak watches for growth, once a dish.
-            eng::Trace::emit("autoplayDish", {{"dish", kind},
-                                              {"number", i + 1},
-                                              {"residentBytes", eng::ResidentMemory::bytes()},
-                                              {"textures", eng::TextureBase::liveCount()},
-                                              {"glTextures", eng::TextureBase::glTextureCount()}});
+            eng::Trace::emit("autoplayDish",
+                             {{"dish", kind},
+                              {"number", i + 1},
+                              {"residentBytes", eng::ResidentMemory::bytes()},
+                              {"peakResidentBytes", eng::ResidentMemory::peakBytes()},
+                              {"textures", eng::TextureBase::liveCount()},
+                              {"glTextures", eng::TextureBase::glTextureCount()}});
             driver.clearTrace();
         }
     } catch (const GameDriver::Ended&) {
