@@ -6,7 +6,7 @@
 //   bench_BenchScreens [--frames N] [--finish] [--shots DIR]
 //
 // --finish waits for the GPU after each frame (glFinish) and reports the wait apart. After the
-// table, every screen's draw calls of its last frame: texture (atlas name, else GL name and
+// table, every screen's draw calls of its frame of the most: texture (atlas name, else GL name and
 // size), quads, the object that began the batch and what ended it.
 #include <algorithm>
 #include <cctype>
@@ -160,6 +160,17 @@ const Screen kScreens[] = {
          const float y = 200 + static_cast<float>(frame / 52 % 6) * 50 + (frame % 2) * 10.f;
          p.harness().move(kPainter, x, y);
      }},
+    {"ending, sticker picker",
+     [](StationPlayer& p) {
+         serve(p, 0);
+         DishPlayer(p).next();
+         p.harness().wait(2.8);
+         p.harness().tapOn("decoBtn");
+         p.harness().wait(0.2);
+         p.harness().tapOn("stickerBtn");
+         p.harness().wait(0.6);
+     },
+     {}},
     {"exit popup",
      [](StationPlayer& p) {
          p.harness().toTitle();
@@ -175,7 +186,7 @@ struct Row {
     int drawCalls = 0, quads = 0, binds = 0, breaks = 0;
     double uploads = 0;
     bool reached = true;
-    std::vector<std::string> batches;  // of the last frame, described
+    std::vector<std::string> batches;  // of the frame of the most draw calls, described
 };
 
 // The game's atlases by GL texture, those of them uploaded now.
@@ -256,13 +267,15 @@ Row measure(const Screen& screen, int frames, bool finish, const std::string& sh
         render.push_back(s.renderMs);
         gpu.push_back(s.gpuWaitMs);
         row.worstMs = std::max(row.worstMs, s.logicMs + s.renderMs);
+        // The frame of the most draw calls is the one described (its first, when several are).
+        if (s.drawCalls > row.drawCalls || i == 0)
+            row.batches = describe(h.app().painter().lastFrameStats());
         row.drawCalls = std::max(row.drawCalls, s.drawCalls);
         row.quads = std::max(row.quads, s.quads);
         row.binds = std::max(row.binds, s.textureBinds);
         row.breaks = std::max(row.breaks, s.batchBreaks());
         row.uploads += s.textureUploads / static_cast<double>(frames);
     }
-    row.batches = describe(h.app().painter().lastFrameStats());
     if (!shots.empty())
         h.app().captureFrame().savePng(
             (std::filesystem::path(shots) / fileName(row.name)).string());
@@ -347,7 +360,7 @@ int main(int argc, char** argv) {
                 kBudgetMs, kBudgetDrawCalls);
     for (const Row& r : rows) {
         if (!r.reached) continue;
-        std::printf("\n%s, draw calls of the last frame:\n", r.name.c_str());
+        std::printf("\n%s, draw calls of its frame of the most:\n", r.name.c_str());
         for (size_t i = 0; i < r.batches.size(); ++i)
             std::printf("  %2zu. %s\n", i + 1, r.batches[i].c_str());
     }
