@@ -24,6 +24,8 @@ Painter* gCurrent = nullptr;
 constexpr int kMaxQuads = 2048;
 // A quad cut by a clip rectangle is a convex polygon of up to 8 corners: 3 quads.
 constexpr size_t kMaxClippedQuads = 3;
+// The texture coordinate u of a solid quad's corners (the shader draws it white).
+constexpr float kSolidU = -2;
 
 struct Vertex {
     float x, y, u, v;
@@ -68,14 +70,17 @@ void main() {
 )";
 
 // Premultiplied colours throughout; brightness is added in proportion to coverage so transparent
-// pixels stay transparent.
+// pixels stay transparent. Solid quads join any batch: they mark themselves by their texture
+// coordinates instead of binding a white texture.
 const char* kFragmentShader = R"(
 uniform sampler2D uTexture;
 uniform float uBrightness;
 varying vec2 vTexCoord;
 varying vec4 vColor;
 void main() {
-    vec4 c = texture2D(uTexture, vTexCoord) * vColor;
+    // A solid quad's u is below -1: white, whatever texture its batch binds.
+    vec4 t = mix(texture2D(uTexture, vTexCoord), vec4(1.0), step(vTexCoord.x, -1.0));
+    vec4 c = t * vColor;
     c.rgb = clamp(c.rgb + uBrightness * c.a, 0.0, c.a);
     gl_FragColor = c;
 }
@@ -154,6 +159,7 @@ struct Painter::Impl {
     unsigned batchTexture = 0;
     unsigned boundTexture = 0;  // as this frame last bound it
     bool batchOpen = false;     // the last of the frame's batches still takes quads
+    bool batchSolid = false;    // and holds solid quads only, so far
     uint64_t uploadsAtStart = 0;
     BlendMode batchBlend = BlendMode::Normal;
     float batchBrightness = 0;
@@ -423,13 +429,17 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
         u1 = (reg.right() - held.x) / held.width, v1 = (reg.bottom() - held.y) / held.height;
     } else {
         if (m.wanted) return;
+        u0 = u1 = kSolidU;
         name = m.white->glTexture();
     }
     if (!name) return;
     ++_frame.quads;  // as drawn, whether a clip cuts it into pieces or away
     BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
+    // A solid quad takes whatever texture its batch binds; a batch of solid quads only takes the
+    // texture of the next textured one.
+    const bool solid = !texture;
     if (!m.vertices.empty()) {
-        if (name != m.batchTexture)
+        if (!solid && !m.batchSolid && name != m.batchTexture)
             flushFor(BatchBreak::Texture);
         else if (blend != m.batchBlend)
             flushFor(BatchBreak::Blend);
@@ -441,16 +451,21 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
     if (m.vertices.empty()) {
         // A batch whose quads were all clipped away was never drawn: this one takes its place.
         if (!m.batchOpen) _frame.batches.emplace_back();
-        FrameBatch& batch = _frame.batches.back();
-        batch = {name,
-                 texture ? texture->base()->width() : 0,
-                 texture ? texture->base()->height() : 0,
-                 0,
-                 _state.object ? *_state.object : std::string(),
-                 BatchBreak::End};
+        _frame.batches.back() = {
+            name, 0, 0, 0, _state.object ? *_state.object : std::string(), BatchBreak::End};
         m.batchOpen = true;
+        m.batchSolid = true;
     }
-    ++_frame.batches.back().quads;
+    FrameBatch& batch = _frame.batches.back();
+    ++batch.quads;
+    if (solid && !m.batchSolid) {
+        name = m.batchTexture;
+    } else if (!solid && m.batchSolid) {
+        m.batchSolid = false;
+        batch.texture = name;
+        batch.width = texture->base()->width();
+        batch.height = texture->base()->height();
+    }
     m.batchTexture = name;
     m.batchBlend = blend;
     m.batchBrightness = _state.brightness;

@@ -19,7 +19,8 @@ class Texture;
 class RenderTexture;
 
 // The one batched drawing path (OpenGL ES 2 subset). Vertices are transformed on the CPU; a run
-// of quads sharing texture, blend mode and brightness is one draw call. Needs a current GL context.
+// of quads sharing texture, blend mode and brightness is one draw call, and solid quads share any
+// texture. Needs a current GL context.
 class Painter {
   public:
     Painter();

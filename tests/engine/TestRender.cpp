@@ -76,6 +76,15 @@ TEST_F(Render, ColourTintAlphaBrightnessTable) {
              return img;
          },
          0, 0x80FF0000},
+        {"solid in a batch of a picture, and a picture after it",
+         [&] {
+             auto group = std::make_unique<Sprite>();
+             group->addChild(std::make_unique<Image>(halfRed))->setScale(4);
+             group->addChild(std::make_unique<Quad>(12, 12, 0x0000FF));
+             group->addChild(std::make_unique<Image>(white))->setScale(0.5f);
+             return group;
+         },
+         0, 0xFF0000FF},
         {"hidden draws nothing",
          [] {
              auto q = std::make_unique<Quad>(16, 16, 0xFF0000);
@@ -225,13 +234,19 @@ TEST_F(Render, ManySpritesOfOneAtlasAreOneDrawCall) {
     gl.renderFrame(stage);
     EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 1);
 
-    // Another texture in the middle splits the run: before, the quad, after.
-    stage.addChildAt(std::make_unique<Quad>(4, 4), 100)->name = "middle";
+    // A solid quad joins the run, whatever its texture.
+    stage.addChildAt(std::make_unique<Quad>(4, 4), 100)->name = "solid";
+    gl.renderFrame(stage);
+    EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 1);
+    // Another texture in the middle splits the run: before, the picture (and the solid quad),
+    // after.
+    auto other = Texture::fromBitmapData(BitmapData(4, 4, true, 0xFF0000FF));
+    stage.addChildAt(std::make_unique<Image>(other), 100)->name = "middle";
     stage.getChildAt(0)->name = "first";
     gl.renderFrame(stage);
     EXPECT_EQ(gl.painter().lastFrameDrawCalls(), 3);
     const eng::FrameStats& sent = gl.painter().lastFrameStats();
-    EXPECT_EQ(sent.quads, 201);
+    EXPECT_EQ(sent.quads, 202);
     EXPECT_EQ(sent.textureBinds, 3);
     EXPECT_EQ(sent.breaksFor(eng::BatchBreak::Texture), 2);
     EXPECT_EQ(sent.batchBreaks(), 2);
@@ -240,16 +255,16 @@ TEST_F(Render, ManySpritesOfOneAtlasAreOneDrawCall) {
     const struct {
         int quads;
         const char* object;
-        bool solid;
+        int width;
         eng::BatchBreak ended;
-    } calls[] = {{100, "first", false, eng::BatchBreak::Texture},
-                 {1, "middle", true, eng::BatchBreak::Texture},
-                 {100, "", false, eng::BatchBreak::End}};
+    } calls[] = {{100, "first", 16, eng::BatchBreak::Texture},
+                 {2, "middle", 4, eng::BatchBreak::Texture},  // the solid quad after it joins it
+                 {100, "", 16, eng::BatchBreak::End}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(sent.batches[i].quads, calls[i].quads);
         EXPECT_EQ(sent.batches[i].object, calls[i].object);
-        EXPECT_EQ(sent.batches[i].width, calls[i].solid ? 0 : 16);
+        EXPECT_EQ(sent.batches[i].width, calls[i].width);
         EXPECT_EQ(sent.batches[i].ended, calls[i].ended);
     }
     EXPECT_EQ(sent.batches[0].texture, sent.batches[2].texture);
