@@ -330,9 +330,12 @@ void Main::buildRoot() {
     _game = std::exchange(_building, nullptr);
     _game->setMain(this);
     step("root");
-    // A window's title plays its jingle on its first frame: decoded on a worker meanwhile.
-    if (!_app->options().headless) SoundMgr::getInstance().decodeAhead();
-    uploadPreloaded();
+    // One thing a frame after the root's last piece: the jingle's decode starts (a window's title
+    // plays it on its first frame), then the atlases go to the GPU.
+    eng::Juggler::main().delayCall(*this, 0, [this] {
+        if (!_app->options().headless) SoundMgr::getInstance().decodeAhead();
+        eng::Juggler::main().delayCall(*this, 0, [this] { uploadPreloaded(); });
+    });
 }
 
 void Main::uploadPreloaded() {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -215,6 +216,11 @@ void App::createWindow() {
         throw std::runtime_error(std::string("Cannot create an OpenGL window: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _glContext);
     SDL_GL_SetSwapInterval(_options.headless ? 0 : 1);
+    SDL_DisplayMode mode{};
+    const int refresh =
+        SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    _framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / refresh));
     SDL_GL_GetDrawableSize(_window, &_fbWidth, &_fbHeight);
 
     Runtime& runtime = Runtime::shared();
@@ -370,6 +376,9 @@ bool App::runFrame() {
     }
     double dt = _options.step;
     if (!_options.headless) {
+        // No faster than the display: where the swap does not wait for it (the offscreen
+        // driver), unpaced frames would queue up in a software driver and stall for all of them.
+        if (_frames > 0) std::this_thread::sleep_until(_lastFrame + _framePeriod);
         auto now = std::chrono::steady_clock::now();
         dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - _lastFrame).count());
         _lastFrame = now;

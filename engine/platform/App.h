@@ -142,6 +142,7 @@ class App {
     std::unique_ptr<Monkey> _monkey;
     std::unique_ptr<FrameWatchdog> _watchdog;
     std::chrono::steady_clock::time_point _lastFrame;
+    std::chrono::steady_clock::duration _framePeriod{};  // a window's frames start no closer
     double _lastFrameWall = 0;  // launch clock at the end of the last frame (windowed)
     struct PresentCall {
         std::weak_ptr<void> owner;
