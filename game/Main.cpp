@@ -229,7 +229,6 @@ void Main::start(eng::App& app) {
     eng::ExtensionRegistry::registerDesktopStandIns();
     registerFonts();
     if (showStat) app.setStatsShown(true);
-    startServer();
 
     GAME_VERSION = versionNumber(eng::Runtime::versionNumber());
     step("version");
@@ -277,6 +276,8 @@ void Main::start(eng::App& app) {
 
 void Main::startAfterSplash() {
     if (!_app->options().headless) step("splashShown");
+    // The version check, the server's first use, starts with the splash's fade.
+    startServer();
     const int W = _app->framebufferWidth();
     const int H = _app->framebufferHeight();
     if (PLATFORM == ANDROID) {
