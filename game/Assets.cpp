@@ -130,12 +130,11 @@ std::vector<uint8_t> readFile(const std::string& name, const std::string& path) 
 }
 
 // Where a texture file's rows come from when it is first drawn: the preload's worker if it
-// was asked for, else the packed bytes, decoded a band at a time as they are sent (and again
-// under a later context).
+// was asked for, else the packed file, read then and decoded a band at a time as it is sent
+// (and again under a later context), so that no page's bytes stay in memory between uploads.
 struct PixelOrigin {
     std::string name;
     std::string path;
-    Bytes bytes;
     int width = 0;
     int height = 0;
     std::optional<PixelFuture> preloaded;
@@ -190,12 +189,23 @@ std::unique_ptr<eng::PixelRows> PixelOrigin::take() {
         preloaded.reset();
     }
     auto& kept = keptPixels();
-    if (!px && kept.on) {
+    Bytes bytes;
+    if (!px || kept.on) {
+        try {
+            bytes = std::make_shared<const std::vector<uint8_t>>(readFile(name, path));
+        } catch (const AssetNotFound& e) {
+            Assets::reportMissing(e.what());
+        }
+        // A file written anew since its size was read is not this texture's any more.
+        const auto size = bytes ? eng::TextureFile::sizeOf(*bytes) : std::nullopt;
+        if (!size || size->width != width || size->height != height) bytes.reset();
+    }
+    if (!px && bytes && kept.on) {
         if (auto it = kept.byPath.find(path); it != kept.byPath.end() && it->second.bytes == *bytes)
             px = it->second.pixels;
         if (!px) px = decodeTextureFile(*bytes);
     }
-    if (px && kept.on) kept.byPath[path] = {*bytes, px};
+    if (px && bytes && kept.on) kept.byPath[path] = {*bytes, px};
     auto rows = px ? eng::PixelRows::of(px, width, height) : eng::TextureFile::bands(bytes);
     if (!rows) Assets::reportMissing("texture \"" + name + "\" cannot be decoded");
     return rows;
@@ -262,7 +272,6 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
             auto origin = std::make_shared<PixelOrigin>();
             origin->name = name;
             origin->path = AssetEmbeds_1x::pathOf(*AssetEmbeds_1x::find(name));
-            origin->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
             origin->width = size->width;
             origin->height = size->height;
             if (auto it = c.preloads.pending.find(entry->file); it != c.preloads.pending.end()) {
