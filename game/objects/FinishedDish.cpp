@@ -213,15 +213,25 @@ void FinishedDish::setMoveEvent() {
         renderImg->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onBite(e); });
     _cookieListener =
         cookie->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onCookie(e); });
+    auto& juggler = eng::Juggler::main();
+    juggler.removeTweens(touchArrow);
     touchArrow->visible = true;
     touchArrow->alpha = 1;
-    eng::Juggler::main().tween(touchArrow, 2, eng::Ease::CircIn).fadeTo(0);
+    juggler.tween(touchArrow, 2, eng::Ease::CircIn)
+        .fadeTo(0)
+        .onComplete([this] { touchArrow->visible = false; })
+        .ownedBy(*this);
 }
 
 void FinishedDish::removeMoveEvent() {
     if (_biteListener) renderImg->removeEventListener(eng::TouchEvent::TOUCH, _biteListener);
     if (_cookieListener) cookie->removeEventListener(eng::TouchEvent::TOUCH, _cookieListener);
     _biteListener = _cookieListener = 0;
+    hideTouchArrow();
+}
+
+void FinishedDish::hideTouchArrow() {
+    eng::Juggler::main().removeTweens(touchArrow);
     touchArrow->visible = false;
 }
 

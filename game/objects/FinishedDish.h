@@ -36,6 +36,9 @@ class FinishedDish : public eng::Sprite {
     void destroyEvent();
     void setMoveEvent();
     void removeMoveEvent();
+    // The bite hint goes at once, its fade with it: nothing can be bitten while the drawing
+    // canvas covers the dish.
+    void hideTouchArrow();
 
     // The baked picture (food, sauce and toppings; holes where bitten).
     eng::RenderTexture& baked() const { return *renderTexture; }

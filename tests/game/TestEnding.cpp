@@ -60,16 +60,25 @@ class Ending : public ::testing::Test {
     lumo::InGame& game() { return *h.game()->inGame(); }
     EndingScreen& ending() { return *static_cast<EndingScreen*>(h.find("ending")); }
     DrawTest& canvas() { return ending().drawTest(); }
-    // Chooses the dish, pours its sauce and leaves the decoration menu by the next button.
-    void toEnding(int kind = 0) {
+    // Chooses the dish, jumps to its serving scene through the scenes that put the earlier
+    // stations away (the cutting board would stay under the ending otherwise), and pours its
+    // sauce.
+    void serve(int kind) {
         h.wait(0.6);
         h.tapOn("choicePanel" + std::to_string(kind));
         h.wait(0.9);
-        game().moveScene(kind == 0 ? 9 : 15);
+        for (int scene : kind == 0 ? std::vector<int>{9} : std::vector<int>{12, 13, 15})
+            game().moveScene(scene);
         StationPlayer hand(h);
-        DishPlayer dish(hand);
-        ASSERT_TRUE(dish.pourSauce());
-        dish.next();
+        ASSERT_TRUE(DishPlayer(hand).pourSauce());
+    }
+    // Serves the dish and leaves the decoration menu by the next button: the ending has been
+    // open 0.6 s.
+    void toEnding(int kind = 0) {
+        serve(kind);
+        if (HasFatalFailure()) return;
+        StationPlayer hand(h);
+        DishPlayer(hand).next();
         h.wait(2.2 + 0.6);
         ASSERT_TRUE(h.shown("ending"));
     }
@@ -93,11 +102,13 @@ class Ending : public ::testing::Test {
 };
 
 TEST_F(Ending, OpensWithFadeSpeechBoxAndMainRow) {
-    h.wait(0.6);
-    h.tapOn("choicePanel1");
-    h.wait(0.9);
+    serve(1);
+    // Left by the next button, as a player leaves it (a jump would leave the button on screen).
+    StationPlayer hand(h);
+    DishPlayer(hand).next();
+    h.wait(2.1);
     h.clearTrace();
-    game().moveScene(16);
+    ASSERT_TRUE(h.framesUntil([&] { return h.shown("ending"); }));
     const double t0 = h.time();
     EXPECT_TRUE(h.shown("qd"));
     EXPECT_EQ(ending().kind(), 1);
@@ -124,18 +135,27 @@ TEST_F(Ending, OpensWithFadeSpeechBoxAndMainRow) {
     ASSERT_TRUE(h.bounds("adfreeBtn"));
     EXPECT_FLOAT_EQ(h.find("talkBox")->scaleX, 1);
     EXPECT_LT(h.bounds("talkBox")->right(), h.bounds("adfreeBtn")->x);
+    // The bite hint is fading over the dish, and gone once its 2 s are over.
+    EXPECT_TRUE(h.shown("touchArrow"));
+    EXPECT_GT(h.find("touchArrow")->alpha, 0.05f);
+    EXPECT_LT(h.find("touchArrow")->alpha, 0.95f);
     h.wait(t0 + 1.55 - h.time());
     EXPECT_FALSE(h.shown("eatTxt"));
     EXPECT_GT(h.find("talkBox")->scaleX, 0.05f);
     h.wait(t0 + 2.12 - h.time());
     EXPECT_FALSE(h.shown("talkBox") && h.find("talkBox")->scaleX > 0.001f) << "gone at 2.1 s";
+    EXPECT_FALSE(h.shown("touchArrow"));
     h.screenshot("ending_normal_en.png");
 }
 
 TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
     toEnding(0);
+    const double opened = h.time() - 0.6;
     EXPECT_NE(topName(240, 400), "hitzone");
+    ASSERT_TRUE(h.shown("touchArrow"));
+    EXPECT_GT(h.find("touchArrow")->alpha, 0.5f);
     h.tapOn("decoBtn");
+    EXPECT_FALSE(h.shown("touchArrow")) << "no bite hint over the canvas";
     const std::vector<std::pair<std::string, float>> tools = {{"penBtn", 5},
                                                               {"drawBtn", 80},
                                                               {"stickerBtn", 155},
@@ -187,6 +207,10 @@ TEST_F(Ending, DecorationModeSwapsTheRowsAndCoversTheDish) {
     EXPECT_TRUE(h.shown("photoBtn"));
     EXPECT_FALSE(canvas().canvasShown());
     EXPECT_TRUE(h.shown("ending")) << "replay in decoration mode only leaves the mode";
+    // The hint does not come back with the bites, within its fade's time or after.
+    EXPECT_FALSE(h.shown("touchArrow"));
+    h.wait(std::max(0.0, opened + 2.1 - h.time()));
+    EXPECT_FALSE(h.shown("touchArrow"));
     // Back in normal mode the cookie opens, its fortune a system toast.
     h.tap(cookieAt.x, cookieAt.y);
     EXPECT_EQ(h.traceOf("toast").size(), 1u);

@@ -207,6 +207,7 @@ void EndingScreen::enterDecoMode() {
     replayBtn->x = SLOT_LAST;
     _drawTest->init(DrawTest::PEN);
     clearSnapshotSoon();
+    dish().hideTouchArrow();
     eng::Trace::emit("decoMode", {{"on", true}});
 }
 
@@ -266,15 +267,17 @@ eng::BitmapData EndingScreen::snapshot() const {
     return renderTexture->toBitmapData();
 }
 
+FinishedDish& EndingScreen::dish() const {
+    if (_kind == 0) return *_jajangObj;
+    return *_tangsooObj;
+}
+
 void EndingScreen::close() {
     visible = false;
     disarm();
     eng::Juggler::main().cancelCalls(*this);
     _snapshotClear = 0;
-    if (_kind == 0)
-        _jajangObj->removeMoveEvent();
-    else
-        _tangsooObj->removeMoveEvent();
+    dish().removeMoveEvent();
     _drawTest->destory();
     colorObj->visible = false;
     renderTexture->clear();

@@ -19,6 +19,7 @@ class RenderTexture;
 namespace lumo {
 
 class InGame;
+class FinishedDish;
 class LumoObj;
 class JajangObj;
 class TangsooObj;
@@ -76,6 +77,8 @@ class EndingScreen : public eng::Sprite {
     void toolButton(int drawMode, int pickerSet);
     void clearSnapshotSoon();
     void setMainRowVisible(bool shown);
+    // The dish of this run.
+    FinishedDish& dish() const;
 
     InGame& _inGame;
     LumoObj* _lumo;
