@@ -39,6 +39,9 @@ void* LazyLibrary::symbol(const char* name) {
 }
 
 void LazyLibrary::openAllInBackground() {
+#ifdef LUMO_LINKED_LIBRARIES
+    return;  // linked: the loader opened them at launch
+#endif
     // The loader takes one library at a time: the workers follow each other.
     mixerLibrary().openInBackground();
     curlLibrary().openInBackground();
