@@ -13,6 +13,9 @@
 #include <thread>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMO_HAS_ASAN 1
@@ -254,6 +257,12 @@ App::~App() {
 
 int App::main(int argc, char** argv, const AppIdentity& identity,
               const std::function<std::unique_ptr<AppDelegate>()>& makeDelegate) {
+#if defined(__GLIBC__)
+    // Texture bands, captures and the GL driver's texture stores come and go in megabytes; left
+    // to glibc's sliding threshold they land in the heap, which then never shrinks and grows a
+    // few MB a dish with fragments. A fixed threshold maps and returns each of them whole.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const std::string program = argc > 0 ? argv[0] : "lumo-kitchen";
     AppOptions options;
     try {
