@@ -62,6 +62,15 @@ void serve(StationPlayer& p, int kind) {
     if (!DishPlayer(p).pourSauce()) throw std::runtime_error("the sauce never came");
 }
 
+// The jajangmyeon's ending, in decoration mode.
+void openDecoration(StationPlayer& p) {
+    serve(p, 0);
+    DishPlayer(p).next();
+    p.harness().wait(2.8);
+    p.harness().tapOn("decoBtn");
+    p.harness().wait(0.2);
+}
+
 // A point `frame` moves along a circle of `radius` around `centre`, 24 moves a turn.
 eng::Point onCircle(eng::Point centre, float radius, int frame) {
     const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(frame % 24) / 24;
@@ -147,11 +156,7 @@ const Screen kScreens[] = {
      }},
     {"ending, painting a stroke",
      [](StationPlayer& p) {
-         serve(p, 0);
-         DishPlayer(p).next();
-         p.harness().wait(2.8);
-         p.harness().tapOn("decoBtn");
-         p.harness().wait(0.2);
+         openDecoration(p);
          p.harness().down(kPainter, 60, 200);
      },
      // The finger wanders over the canvas without lifting: one long stroke.
@@ -162,11 +167,7 @@ const Screen kScreens[] = {
      }},
     {"ending, sticker picker",
      [](StationPlayer& p) {
-         serve(p, 0);
-         DishPlayer(p).next();
-         p.harness().wait(2.8);
-         p.harness().tapOn("decoBtn");
-         p.harness().wait(0.2);
+         openDecoration(p);
          p.harness().tapOn("stickerBtn");
          p.harness().wait(0.6);
      },
