@@ -1,6 +1,6 @@
 // Chef Lumo: the application object runs on the desktop form of the mobile runtime.
-#include "game/Main.h"
 #include "engine/platform/App.h"
+#include "game/Main.h"
 
 int main(int argc, char** argv) {
     return eng::App::main(argc, argv, {"Chef Lumo", "chef-lumo"},
