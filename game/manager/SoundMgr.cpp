@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/services/Haptic.h"
 #include "engine/sound/Audio.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundChannel.h"
@@ -80,6 +81,7 @@ SoundMgr::LazySound SoundMgr::find(const std::string& name, bool streamed) {
 void SoundMgr::init() {
     _masterVolume = 1;
     _volume = 1;
+    eng::Haptic::shared().setEnabled(true);
     _playingMusic.clear();
     _csounds.clear();
     for (int i = 0; i <= C_CLEAR1; ++i) _csounds.push_back(find("csound" + std::to_string(i)));
@@ -156,6 +158,8 @@ void SoundMgr::playMusic(int id, int loops) {
 }
 
 void SoundMgr::setVolume(double value) {
+    // The vibration is part of the feedback the switch silences.
+    eng::Haptic::shared().setEnabled(value == 1);
     if (value == 1) {
         _volume = 1;
         _masterVolume = 1;

@@ -8,6 +8,7 @@
 #include "engine/display/Image.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/Haptic.h"
 #include "engine/textures/Texture.h"
 #include "game/Assets.h"
 #include "game/Main.h"
@@ -273,6 +274,7 @@ void InGame::nextScene() {
 void InGame::clearScene(int next) {
     const int cleared = _cScene;
     eng::Trace::emit("clearScene", {{"scene", cleared}, {"next", next}});
+    eng::Haptic::shared().pulse("clear", 0.15);
     _effectClear->init();
     auto& juggler = eng::Juggler::main();
     // One call keeps the ad request ahead of the move.

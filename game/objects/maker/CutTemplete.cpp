@@ -8,6 +8,7 @@
 #include "engine/display/Quad.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/Haptic.h"
 #include "engine/textures/RenderTexture.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
@@ -816,6 +817,7 @@ void CutTemplete::setLine(int kind) {
 
 void CutTemplete::traceCut(const char* action) {
     eng::Trace::emit("cut", {{"id", _nowType}, {"step", _step}, {"action", action}});
+    eng::Haptic::shared().pulse(action, std::string(action) == "cut" ? 0.03 : 0.02);
 }
 
 }  // namespace lumo
