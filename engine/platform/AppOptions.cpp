@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "engine/runner/Script.h"
+#include "engine/services/NativeAlert.h"
+#include "engine/services/PhotoPicker.h"
 
 namespace eng {
 
@@ -234,6 +236,9 @@ std::string AppOptions::helpText(const std::string& program, const AppIdentity& 
         << "                     on a free local port)\n"
         << "\n"
         << "Script commands (one a line, # starts a comment; coordinates in design units):\n";
+    // The dialogs' commands come with their stand-ins, which start after options are read.
+    NativeAlert::registerScriptCommand();
+    PhotoPicker::registerScriptCommand();
     for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";
     return out.str();
 }

@@ -3,8 +3,12 @@
 #include <stdexcept>
 
 #include "engine/platform/AppOptions.h"
+#include "engine/runner/Script.h"
+#include "engine/services/ExtensionRegistry.h"
 
 using eng::AppOptions;
+using eng::ExtensionRegistry;
+using eng::Script;
 
 TEST(Options, ParsesEveryOption) {
     AppOptions o = AppOptions::parse({"--headless",
@@ -160,6 +164,18 @@ TEST(Options, HelpListsEveryOptionAndScriptCommand) {
                              "dump",
                              "quit",
                              "--autoplay",
-                             "--repeat"})
+                             "--repeat",
+                             "--ads",
+                             "--offerwall",
+                             "--quit-after",
+                             "--server"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+TEST(Options, HelpListsEveryScriptCommandTheRunningGameAccepts) {
+    // Read before anything has started, as the program prints it.
+    const std::string help = AppOptions::helpText("lumo-kitchen", {"Chef Lumo", "chef-lumo"});
+    ExtensionRegistry::registerDesktopStandIns();
+    for (const std::string& usage : Script::commandNames())
+        EXPECT_NE(help.find("\n  " + usage + "\n"), std::string::npos) << usage;
 }
