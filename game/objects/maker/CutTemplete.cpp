@@ -56,107 +56,6 @@ std::unique_ptr<eng::MovieClip> stillClip(const CutTemplete::Frames& frames) {
 
 }  // namespace
 
-const CutTemplete::Record& CutTemplete::record(int id) {
-    static const std::array<Record, 18> table = [] {
-        std::array<Record, 18> t{};
-        auto line = [](int kind, float x, float y, float dx, float rotation = 0) {
-            return std::optional<LineRec>(LineRec{kind, x, y, dx, 0, rotation});
-        };
-        const std::optional<LineRec> none;
-        const HintRec noHint{0, 0, 0};
-        t[MEAT] = {CUT_ROLL_CUT,
-                   {210, 440},
-                   {230, 440},
-                   line(LINE_B, 260, 440, -26),
-                   {260, 440, 0},
-                   line(LINE_B, 260, 440, -26),
-                   {260, 440, 0},
-                   {},
-                   0};
-        t[GONION] = {CUT_ONCE, {240, 440}, {}, line(LINE_S, 355, 440, -27), {355, 440, 0}, none,
-                     noHint,   {},         0};
-        t[MUSHROOM] = {CUT_ONCE, {240, 440}, {}, line(LINE_S, 230, 440, -18), {230, 440, 0}, none,
-                       noHint,   {},         0};
-        t[ONION] = {CUT_ROLL_CUT,
-                    {210, 440},
-                    {260, 440},
-                    line(LINE_B, 260, 460, -26),
-                    {260, 460, 0},
-                    line(LINE_B, 280, 440, -26),
-                    {280, 440, 0},
-                    {},
-                    0};
-        t[CABBAGE] = {CUT_ONCE, {240, 440}, {}, line(LINE_B, 310, 440, -35), {310, 440, 0}, none,
-                      noHint,   {},         0};
-        t[PUMPKIN] = {CUT_ROLL_CUT,
-                      {210, 440},
-                      {260, 440},
-                      line(LINE_BB, 210, 440, 0),
-                      {210, 440, 0},
-                      line(LINE_M, 320, 440, -35),
-                      {320, 440, 0},
-                      {},
-                      0};
-        t[CARROT] = {CUT_ROLL_CUT,
-                     {200, 440},
-                     {260, 440},
-                     line(LINE_BB, 200, 440, 0),
-                     {200, 440, 0},
-                     line(LINE_M, 310, 440, -36),
-                     {310, 440, 0},
-                     {},
-                     0};
-        t[POTATO] = {PEEL_CUT_TWICE,
-                     {210, 440},
-                     {250, 440},
-                     line(LINE_M, 260, 440, -26),
-                     {260, 460, 0},
-                     line(LINE_M, 250, 440, -26),
-                     {280, 440, 0},
-                     {135, 370},
-                     54};
-        t[GARLIC] = {CUT_PUSH, {240, 440}, {}, none, {240, 410, 0}, none, noHint, {}, 0};
-        t[CUCUMBER] = {CUT_CUT,
-                       {230, 440},
-                       {240, 450},
-                       line(LINE_S, 220, 440, 0),
-                       {220, 440, 0},
-                       line(LINE_B, 270, 450, -24),
-                       {270, 450, 0},
-                       {},
-                       0};
-        t[JULIENNE_CUCUMBER] = {CUT_CUT,
-                                {240, 440},
-                                {240, 444},
-                                line(LINE_B, 340, 440, -39, 55),
-                                {340, 440, 55},
-                                line(LINE_B, 380, 440, -46, 55),
-                                {380, 440, 55},
-                                {},
-                                0};
-        t[EGG] = {
-            CUT_PUSH_ONCE, {240, 440}, {240, 444}, none, {242, 410, 0}, line(LINE_M, 240, 440, 0),
-            {240, 440, 0}, {},         0};
-        t[PEA] = {
-            CUT_ONCE_PUSH, {200, 440}, {280, 500}, line(LINE_B, 210, 440, 0), {210, 440, 0}, none,
-            noHint,        {},         0};
-        t[PINEAPPLE] = {
-            PEEL_CUT_ONCE, {210, 440}, {260, 440}, line(LINE_B, 270, 440, -40), {270, 460, 0}, none,
-            noHint,        {108, 324}, 54};
-        t[CUT_PINEAPPLE] = {CUT_CUT,
-                            {230, 444},
-                            {230, 440},
-                            line(LINE_B, 233, 440, 0),
-                            {233, 440, 0},
-                            line(LINE_B, 230, 440, 0, -90),
-                            {230, 440, -90},
-                            {},
-                            0};
-        return t;
-    }();
-    return table.at(static_cast<size_t>(id));
-}
-
 CutTemplete::CutTemplete(InGame& game) : _inGame(game) {
     name = "cutTemplete";
 }
@@ -253,7 +152,7 @@ void CutTemplete::addTool(int tool, const Pictures& pictures) {
 }
 
 void CutTemplete::addObj(int id, const Pictures& pictures) {
-    const Record& r = record(id);
+    const CutRecord& r = CutRecord::of(id);
     std::unique_ptr<eng::DisplayObject> body;
     if (id == PINEAPPLE) {
         // First frame is the skin, second the peeled fruit; the crown stands over the fruit.
@@ -311,14 +210,14 @@ void CutTemplete::initTemplete() {
 }
 
 void CutTemplete::showFood(int id) {
-    CutType type = record(id).cutType;
+    CutRecord::CutType type = CutRecord::of(id).cutType;
     eng::Trace::emit("cutFood", {{"id", id}});
     showFood2(id, type == PEEL_CUT_ONCE || type == PEEL_CUT_TWICE ? -1 : 0);
     playSound(SoundMgr::SOUND_ppok_LOW);
 }
 
 void CutTemplete::showFood2(int id, int step) {
-    const Record& r = record(id);
+    const CutRecord& r = CutRecord::of(id);
     eng::DisplayObject* body = _vBody[id];
     eng::MovieClip* pieces = _vCutBody[id];
     switch (r.cutType) {
@@ -393,7 +292,7 @@ void CutTemplete::showFood2(int id, int step) {
 
 void CutTemplete::showGuide(int id, int step) {
     hideGuide();
-    const Record& r = record(id);
+    const CutRecord& r = CutRecord::of(id);
     if (isTapStep(r.cutType, step)) {
         _touchArrow->setPosition(r.hint1.x, r.hint1.y);
         _touchArrow->visible = true;
@@ -401,9 +300,9 @@ void CutTemplete::showGuide(int id, int step) {
         _touchArrow->play();
         return;
     }
-    const HintRec& hint = step == 1 ? r.hint2 : r.hint1;
+    const CutRecord::Hint& hint = step == 1 ? r.hint2 : r.hint1;
     if (step >= 0) {
-        const LineRec& rec = step == 0 ? *r.line1 : *r.line2;
+        const CutRecord::Line& rec = step == 0 ? *r.line1 : *r.line2;
         float turn = rec.rotation * kRadPerDeg;
         _line->setPosition(rec.x, rec.y);
         _line->rotation = turn;
@@ -532,7 +431,7 @@ void CutTemplete::turnBody(int id) {
 }
 
 void CutTemplete::startPeel(int id) {
-    const Record& r = record(id);
+    const CutRecord& r = CutRecord::of(id);
     _peelFlag = true;
     _peeler->setPosition(kPeelerX, kPeelerY);
     _peeler->alpha = 0;
@@ -647,19 +546,19 @@ bool CutTemplete::hotSpotOnLine() const {
     return eng::Rectangle{0, 0, _line->quadWidth(), _line->quadHeight()}.contains(spot);
 }
 
-bool CutTemplete::isTapStep(CutType type, int step) {
+bool CutTemplete::isTapStep(CutRecord::CutType type, int step) {
     return type == CUT_PUSH || (type == CUT_PUSH_ONCE && step == 0) ||
            (type == CUT_ONCE_PUSH && step == 1);
 }
 
 bool CutTemplete::isTapStep() const {
-    return _nowType >= 0 && isTapStep(record(_nowType).cutType, _step);
+    return _nowType >= 0 && isTapStep(CutRecord::of(_nowType).cutType, _step);
 }
 
 void CutTemplete::cut() {
     if (!_cutFlag || _nowType < 0) return;
     _cutFlag = false;
-    const Record& r = record(_nowType);
+    const CutRecord& r = CutRecord::of(_nowType);
     switch (r.cutType) {
         case CUT_ONCE:
             traceCut("cut");
@@ -752,7 +651,7 @@ void CutTemplete::playFlash() {
     _cutAni->play();
 }
 
-void CutTemplete::knifeEffect(const LineRec& rec) {
+void CutTemplete::knifeEffect(const CutRecord::Line& rec) {
     playFlash();
     _line->x += rec.dx;
     _line->y += rec.dy;
@@ -760,7 +659,7 @@ void CutTemplete::knifeEffect(const LineRec& rec) {
     hideArrow();
 }
 
-void CutTemplete::slice(const LineRec& rec) {
+void CutTemplete::slice(const CutRecord::Line& rec) {
     if (!_cutObj->visible) {
         _cutObj->visible = true;
         _cutObj->setCurrentFrame(0);
@@ -788,7 +687,7 @@ void CutTemplete::peel(eng::Point point) {
         }
     }
     if (_hitCnt != before) eng::Trace::emit("peel", {{"id", _nowType}, {"hits", _hitCnt}});
-    if (_hitCnt < record(_nowType).hitMaxCnt) return;
+    if (_hitCnt < CutRecord::of(_nowType).hitMaxCnt) return;
     _peelFlag = false;
     _skinRender->clear();
     accept(_peeler, false);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/core/Rectangle.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/EventDispatcher.h"
+#include "game/objects/maker/CutRecord.h"
 
 namespace eng {
 class Event;
@@ -80,41 +80,9 @@ class CutTemplete : public eng::Sprite {
     InGame& _inGame;
 
   private:
-    static constexpr int LINE_S = 0;
-    static constexpr int LINE_M = 1;
-    static constexpr int LINE_B = 2;
-    static constexpr int LINE_BB = 3;
-
-    enum CutType {
-        CUT_ONCE,
-        CUT_ROLL_CUT,
-        PEEL_CUT_ONCE,
-        PEEL_CUT_TWICE,
-        CUT_PUSH,
-        CUT_CUT,
-        CUT_PUSH_ONCE,
-        CUT_ONCE_PUSH
-    };
-
-    struct LineRec {
-        int kind;
-        float x, y, dx, dy, rotation;  // rotation in degrees
-    };
-    struct HintRec {
-        float x, y, rotation;
-    };
-    struct Record {
-        CutType cutType;
-        eng::Point body;
-        eng::Point pieces;
-        std::optional<LineRec> line1;
-        HintRec hint1;
-        std::optional<LineRec> line2;
-        HintRec hint2;
-        eng::Point skinPos;
-        int hitMaxCnt;
-    };
-    static const Record& record(int id);
+    // The cut types and guide-line kinds, by their own names.
+    using enum CutRecord::CutType;
+    using enum CutRecord::LineKind;
 
     struct HitPoint {
         float x, y;
@@ -149,14 +117,14 @@ class CutTemplete : public eng::Sprite {
     void startPeel(int id);
     void advance(eng::DisplayObject* obj);
     void showOrAdvancePieces();
-    void knifeEffect(const LineRec& rec);
-    void slice(const LineRec& rec);
+    void knifeEffect(const CutRecord::Line& rec);
+    void slice(const CutRecord::Line& rec);
     void tapEffect();
     void playFlash();
     void setLine(int kind);
     bool hotSpotOnLine() const;
     bool isTapStep() const;
-    static bool isTapStep(CutType type, int step);
+    static bool isTapStep(CutRecord::CutType type, int step);
     void traceCut(const char* action);
 
     void accept(eng::DisplayObject* obj, bool on);
