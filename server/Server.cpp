@@ -12,6 +12,7 @@
 
 #include "server/MoreGamesPage.h"
 #include "server/ReportDb.h"
+#include "server/StaticSite.h"
 
 namespace lumosrv {
 
@@ -100,6 +101,7 @@ Server::Server(ServerOptions options) : _options(std::move(options)) {
     if (_options.pictures.empty()) _options.pictures = _options.content.parent_path() / "pictures";
     if (_options.db.empty()) _options.db = "lumo-server.db";
     _db = std::make_unique<ReportDb>(_options.db);
+    if (!_options.site.empty()) _site = std::make_unique<StaticSite>(_options.site);
     _log = [](const std::string& line) { std::cout << "[lumo-server] " << line << std::endl; };
 }
 
@@ -196,6 +198,16 @@ void Server::routes() {
     _http->Get(MORE_GAMES_PATH, [this](const httplib::Request& req, httplib::Response& res) {
         moreGames(req, res);
     });
+    // Last, so that every route above answers first; the API's folders are never the site's.
+    if (_site)
+        _http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            const bool api =
+                req.path.rfind("/minigame/", 0) == 0 || req.path.rfind("/upload/", 0) == 0;
+            if (api || !_site->serve(req, res)) {
+                res.status = 404;
+                res.set_content("not found\n", "text/plain");
+            }
+        });
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         log(req.method + " " + req.path + " " + std::to_string(res.status));
     });

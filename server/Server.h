@@ -22,11 +22,13 @@ struct Response;
 namespace lumosrv {
 
 class ReportDb;
+class StaticSite;
 
 // The maker's web server: the version check on both platforms' paths, ad-reward reports, click
-// logs, the more-games page and the pictures of the content folder. Answers come from the content
-// file, in which the text "{base}" stands for the server's own address; a variant changes them for
-// one case. It listens on a thread of its own.
+// logs, the more-games page, the pictures of the content folder and, given a site folder, the
+// web build of the game. Answers come from the content file, in which the text "{base}" stands
+// for the server's own address; a variant changes them for one case. It listens on a thread of
+// its own.
 class Server {
   public:
     static constexpr const char* VERSION_PATH_ANDROID = "/minigame/game_action6.php";
@@ -71,6 +73,7 @@ class Server {
     nlohmann::json _content;
     std::optional<Variant> _variant;
     std::unique_ptr<ReportDb> _db;
+    std::unique_ptr<StaticSite> _site;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;
     int _port = 0;

@@ -34,6 +34,8 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
             o.pictures = value();
         } else if (a == "--db") {
             o.db = value();
+        } else if (a == "--site") {
+            o.site = value();
         } else if (a == "--quiet") {
             o.log = false;
         } else if (a == "--fault") {
@@ -77,6 +79,8 @@ std::string ServerOptions::helpText(const std::string& program) {
         << "                     served in place of the picture folder's\n"
         << "  --pictures DIR     picture folder (default: pictures/ beside the content file)\n"
         << "  --db FILE          SQLite database (default lumo-server.db)\n"
+        << "  --site DIR         serve the files of DIR (the web build) beside the API; the\n"
+        << "                     API's paths answer first, so the page is /index.html\n"
         << "  --quiet            no request log\n"
         << "  --fault MODE       misbehave on purpose: refuse, slow S, 500, html, truncated,\n"
         << "                     wrongtypes or huge\n";

@@ -16,6 +16,7 @@ struct ServerOptions {
     std::string variant;             // a named case of variants.json beside it; empty: none
     std::filesystem::path pictures;  // picture folder; empty: beside the content file
     std::filesystem::path db;        // SQLite file; empty: lumo-server.db here
+    std::filesystem::path site;      // web build served beside the API; empty: none
     Fault fault = Fault::None;
     double slowSeconds = 0;
     bool log = true;  // one line per request on standard output
