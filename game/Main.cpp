@@ -32,33 +32,7 @@
 #include "game/ui/PopMsg.h"
 #include "server/Server.h"
 
-#ifndef LUMO_PLATFORM
-#define LUMO_PLATFORM "android"
-#endif
-#ifndef LUMO_DEBUG
-#define LUMO_DEBUG 0
-#endif
-#ifndef LUMO_SHOW_STAT
-#define LUMO_SHOW_STAT 0
-#endif
-#ifndef LUMO_AD_FLAG
-#define LUMO_AD_FLAG 1
-#endif
-
 namespace lumo {
-
-std::string Main::DEVICE_ID;
-std::string Main::AD_ID;
-std::string Main::LANG = "en";
-const std::string Main::GAME_ID = "M0417";
-const std::string Main::APP_ID = "air.com.zem.LumoKitchen";
-double Main::GAME_VERSION = 1;
-const std::string Main::GAME_PUB = "ZEM";
-std::string Main::PLATFORM = LUMO_PLATFORM;
-const bool Main::debug = LUMO_DEBUG;
-const bool Main::showStat = LUMO_SHOW_STAT;
-const bool Main::adFlag = LUMO_AD_FLAG;
-int Main::SAFE_WIDTH = 0;
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Lifetime.h"
 #include "engine/platform/AppDelegate.h"
+#include "game/AppSettings.h"
+#include "game/manager/AppHost.h"
 
 namespace eng {
 class App;
@@ -28,26 +29,9 @@ class PopMsg;
 class PopLoading;
 
 // The application: start-up, lifecycle, BACK key, and the system popups on the classic layer.
-// Its static fields are the settings every other part reads.
-class Main : public eng::AppDelegate, public eng::Lifetime {
+// Its settings (AppSettings) are what every other part reads.
+class Main : public eng::AppDelegate, public AppSettings, public AppHost {
   public:
-    static constexpr const char* ANDROID = "android";
-    static constexpr const char* IOS = "ios";
-    static constexpr const char* PC = "pc";
-
-    static std::string DEVICE_ID;
-    static std::string AD_ID;
-    static std::string LANG;
-    static const std::string GAME_ID;
-    static const std::string APP_ID;
-    static double GAME_VERSION;
-    static const std::string GAME_PUB;
-    static std::string PLATFORM;  // build setting; the desktop runner may pick the iOS forms
-    static const bool debug;
-    static const bool showStat;
-    static const bool adFlag;
-    static int SAFE_WIDTH;
-
     // The stored device identity, in private storage.
     static constexpr const char* IDENTITY_FILE = "com.zem.lk.data1";
 
@@ -64,11 +48,11 @@ class Main : public eng::AppDelegate, public eng::Lifetime {
     std::vector<std::string> quitControls() const override;
     std::string carryOn(eng::App& app) override;
 
-    void showPopup(const std::string& type, const std::string& data = "");
-    void showLoading();
-    void hideLoading();
-    void setVisibleGame(bool visible);
-    void touchableGame(bool enabled);
+    void showPopup(const std::string& type, const std::string& data = "") override;
+    void showLoading() override;
+    void hideLoading() override;
+    void setVisibleGame(bool visible) override;
+    void touchableGame(bool enabled) override;
     void setAdid(const std::string& id);
 
     Game* game() const { return _game; }

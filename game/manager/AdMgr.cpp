@@ -16,17 +16,18 @@
 #include "engine/runner/Trace.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSdk.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/extensions/ContactMgr.h"
 #include "game/extensions/TNKANEEvent.h"
 #include "game/extensions/TnkANE.h"
 #include "game/manager/AdMgrConst.h"
 #include "game/manager/AdZemImage.h"
+#include "game/manager/AppHost.h"
+#include "game/manager/ExitPopup.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/net/VersionCheckResult.h"
-#include "game/ui/PopExit.h"
 
 namespace lumo {
 
@@ -39,13 +40,13 @@ void trace(const char* call, eng::TraceValue extra = eng::TraceValue::object()) 
 }
 
 // The running application, never one of an app that has ended (tests run many in one process).
-Main* runningMain() {
+AppHost* runningMain() {
     eng::App* app = eng::App::current();
-    return app ? dynamic_cast<Main*>(app->delegate()) : nullptr;
+    return app ? dynamic_cast<AppHost*>(app->delegate()) : nullptr;
 }
 
 bool android() {
-    return Main::PLATFORM == Main::ANDROID;
+    return AppSettings::PLATFORM == AppSettings::ANDROID;
 }
 
 bool softwareRenderer() {
@@ -115,7 +116,7 @@ void AdMgr::preLoad() {
         auto& sdk = eng::AdSdk::shared();
         switch (event) {
             case E::InterstitialDismissed:
-                if (Main* main = runningMain()) main->setVisibleGame(true);
+                if (AppHost* main = runningMain()) main->setVisibleGame(true);
                 sdk.cacheInterstitial();
                 visibleAd(true);
                 break;
@@ -134,12 +135,12 @@ void AdMgr::preLoad() {
     initExitBanner();
 }
 
-void AdMgr::init(const VersionCheckResult& result, Main* /*main: found as the running app*/) {
+void AdMgr::init(const VersionCheckResult& result, AppHost* /*main: found as the running app*/) {
     _full_banner_prob = result.full_banner_prob;
     _admob_exit_house = result.admob_exit_house;
     _banner_pos = result.bannerAtTop() ? TOP : BOTTOM;
     if (android()) {
-        PopExit::getInstance().loadIcon(&_admob_exit_house);
+        if (ExitPopup* popup = ExitPopup::current()) popup->loadIcon(&_admob_exit_house);
         if (result.install_applist) {
             _install_applist = result.install_applist;
             if (result.install_click == "TRUE") _adZemChkClickInstallFlag = true;
@@ -207,7 +208,7 @@ bool AdMgr::havePreload() const {
 bool AdMgr::tryAdmob() {
     auto& sdk = eng::AdSdk::shared();
     if (!sdk.isInterstitialReady()) return false;
-    if (Main* main = runningMain()) main->setVisibleGame(false);
+    if (AppHost* main = runningMain()) main->setVisibleGame(false);
     sdk.showInterstitial();
     visibleAd(false);
     return true;
@@ -230,7 +231,7 @@ bool AdMgr::showFullBanner(double prob, bool afterClear) {
         trace("showFullBanner", t);
         return shown;
     };
-    if (!Main::adFlag || _adfreeFlag) return decided(false, "off");
+    if (!AppSettings::adFlag || _adfreeFlag) return decided(false, "off");
     if (prob == -1) prob = _full_banner_prob;
     const double r1 = eng::Random::shared().next();
     if (!(prob > r1)) return decided(false, "chance");
@@ -243,7 +244,7 @@ bool AdMgr::showFullBanner(double prob, bool afterClear) {
             return decided(true, admobFirst ? "tnk" : "admob", first);
         return decided(false, "none", first);
     }
-    if (Main::PLATFORM == Main::IOS) {
+    if (AppSettings::PLATFORM == AppSettings::IOS) {
         auto& sdk = eng::AdSdk::shared();
         if (sdk.isInterstitialReady()) {
             sdk.showInterstitial();
@@ -319,7 +320,7 @@ void AdMgr::setAdfreeBtn(eng::Sprite* holder) {
 }
 
 bool AdMgr::isOpen(const RewardOfferRecord& offer) const {
-    return Main::LANG == "ko" || offer.enActiveYN == "Y";
+    return AppSettings::LANG == "ko" || offer.enActiveYN == "Y";
 }
 
 const RewardOfferRecord* AdMgr::selectedOffer() const {
@@ -338,11 +339,11 @@ void AdMgr::grantFoundInstall(int index) {
 }
 
 void AdMgr::isLoadedVideo() {
-    if (!Main::adFlag || _adfreeFlag) return;
+    if (!AppSettings::adFlag || _adfreeFlag) return;
     _install_reward_type = -1;
     _install_select_app = -1;
     auto& cm = ContactMgr::getInstance();
-    const bool en = Main::LANG != "ko";
+    const bool en = AppSettings::LANG != "ko";
     if (_install_applist) {
         const auto& list = *_install_applist;
         bool found = false;
@@ -442,7 +443,7 @@ void AdMgr::remAdfreeBtn(bool grant, std::optional<eng::Point> point) {
         sm.playSound("SOUND_BUY1");
         sm.playSound("SOUND_BUY2");
     }
-    ContactMgr::getInstance().toastMsg(Main::LANG == "ko"
+    ContactMgr::getInstance().toastMsg(AppSettings::LANG == "ko"
                                            ? "지금부터 중간 광고가 제거됩니다."
                                            : "Interstitial ads will be removed from now on.");
 }
@@ -465,7 +466,7 @@ void AdMgr::activeAdZem() {
 
 void AdMgr::showExit() {
     trace("showExit");
-    PopExit::getInstance().init();
+    if (ExitPopup* popup = ExitPopup::current()) popup->init();
 }
 
 }  // namespace lumo

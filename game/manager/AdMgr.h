@@ -17,7 +17,7 @@ class ParticleSystem;
 
 namespace lumo {
 
-class Main;
+class AppHost;
 class AdZemImage;
 struct VersionCheckResult;
 
@@ -37,7 +37,7 @@ class AdMgr {
 
     // Start of a launch: the defaults, the SDK's units and events, the first interstitial.
     void preLoad();
-    void init(const VersionCheckResult& result, Main* main);
+    void init(const VersionCheckResult& result, AppHost* main);
     void visibleAd(bool show);
     // Maybe shows an interstitial; true when one was shown. `afterClear` only marks the trace.
     bool showFullBanner(double prob = -1, bool afterClear = false);

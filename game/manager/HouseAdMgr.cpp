@@ -12,7 +12,7 @@
 #include "engine/runner/Trace.h"
 #include "engine/services/NativeAlert.h"
 #include "engine/textures/Texture.h"
-#include "game/Main.h"
+#include "game/AppSettings.h"
 #include "game/net/ConnectMgr.h"
 #include "game/util/PictureFile.h"
 #include "game/util/ZemUtil.h"
@@ -58,9 +58,9 @@ void HouseAdMgr::init(const std::vector<HouseAdRecord>& list, const std::string&
                       double alertProb) {
     data_list.clear();
     double total = 0;
-    const bool ko = Main::LANG == "ko";
+    const bool ko = AppSettings::LANG == "ko";
     for (const auto& rec : list) {
-        if (rec.code == Main::GAME_ID) continue;
+        if (rec.code == AppSettings::GAME_ID) continue;
         data_list.push_back({rec.code, rec.url, rec.img, ko ? rec.title : rec.title_e, rec.score});
         total += rec.score;
     }
@@ -87,13 +87,13 @@ void HouseAdMgr::init(const std::vector<HouseAdRecord>& list, const std::string&
 }
 
 void HouseAdMgr::show() {
-    if (data_list.empty() || !Main::adFlag) return;
+    if (data_list.empty() || !AppSettings::adFlag) return;
     _idx = pick(data_list, eng::Random::shared().next(), _idx);
     const Entry& e = data_list[_idx];
     eng::Trace::emit("houseAd", {{"shown", e.code}, {"img", e.img}});
     auto& rt = eng::Runtime::shared();
     std::optional<std::filesystem::path> cache;
-    if (Main::PLATFORM == Main::ANDROID) {
+    if (AppSettings::PLATFORM == AppSettings::ANDROID) {
         cache = PictureFile::inFolder(rt.sharedStorage() / CACHE_FOLDER, "", e.img);
         if (!cache) return;  // a name that would leave the folder: no banner
     } else if (!PictureFile::isSafeName(e.img)) {
@@ -145,7 +145,7 @@ void HouseAdMgr::bannerTouched() {
         sendLog(e.code, "banner");
         eng::Runtime::shared().openURL(e.url);
     } else {
-        eng::Runtime::shared().openURL(e.url + "?LANG=" + Main::LANG);
+        eng::Runtime::shared().openURL(e.url + "?LANG=" + AppSettings::LANG);
     }
 }
 

@@ -8,8 +8,9 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
-#include "game/Main.h"
+#include "game/AppSettings.h"
 #include "game/manager/AdMgr.h"
+#include "game/manager/AppHost.h"
 #include "game/manager/HouseAdMgr.h"
 
 namespace lumo {
@@ -51,14 +52,15 @@ std::string& ConnectMgr::baseUrl() {
     return url;
 }
 
-void ConnectMgr::setGame(Game* game, Main* main) {
+void ConnectMgr::setGame(Game* game, AppHost* main) {
     const bool first = !_main;
     _game = game;
     _main = main;
-    if (first) _record = {{"info", {{"gid", Main::GAME_ID}}}, {"value", nlohmann::json::object()}};
+    if (first)
+        _record = {{"info", {{"gid", AppSettings::GAME_ID}}}, {"value", nlohmann::json::object()}};
 }
 
-void ConnectMgr::release(const Main* main) {
+void ConnectMgr::release(const AppHost* main) {
     if (!main || main != _main) return;
     if (_request) eng::Http::shared().cancel(_request);
     _request = 0;
@@ -93,16 +95,16 @@ void ConnectMgr::chkVersion() {
     if (!_main) return;  // before setGame no request can be made
     _main->showLoading();
     _main->touchableGame(false);
-    if (Main::AD_ID.empty()) {
+    if (AppSettings::AD_ID.empty()) {
         eng::Juggler::main().delayCall(*_main, 0.1, [this] { chkVersion(); });
         return;
     }
     _record["info"]["flag"] = "verchk";
-    _record["info"]["pub"] = Main::GAME_PUB;
-    _record["value"]["adid"] = Main::AD_ID;
+    _record["info"]["pub"] = AppSettings::GAME_PUB;
+    _record["value"]["adid"] = AppSettings::AD_ID;
     trace("sent");
-    send(Main::PLATFORM == Main::IOS ? PATH_VERSION_IOS : PATH_VERSION_ANDROID, _record,
-         &ConnectMgr::versionAnswered, &ConnectMgr::versionFailed);
+    send(AppSettings::PLATFORM == AppSettings::IOS ? PATH_VERSION_IOS : PATH_VERSION_ANDROID,
+         _record, &ConnectMgr::versionAnswered, &ConnectMgr::versionFailed);
 }
 
 void ConnectMgr::versionAnswered(const eng::HttpResponse& response) {
@@ -116,7 +118,7 @@ void ConnectMgr::versionAnswered(const eng::HttpResponse& response) {
     _result = std::move(result);
     _ios_url = _result->ios_url;
     _more_url = _result->more_url;
-    if (_result->isNewerThan(Main::GAME_VERSION)) {
+    if (_result->isNewerThan(AppSettings::GAME_VERSION)) {
         trace("newer", {{"version", _result->version}});
         _main->showPopup("ver_err");
     } else {
@@ -124,7 +126,7 @@ void ConnectMgr::versionAnswered(const eng::HttpResponse& response) {
               {{"bannerTop", _result->bannerAtTop()}, {"houseAds", _result->housead_list.size()}});
         HouseAdMgr::getInstance().init(_result->housead_list, _result->housead_path,
                                        _result->housead_time, _result->housealert_prob);
-        if (!Main::debug) AdMgr::getInstance().init(*_result, _main);
+        if (!AppSettings::debug) AdMgr::getInstance().init(*_result, _main);
     }
     endWait();
 }
@@ -146,10 +148,10 @@ void ConnectMgr::connAdZem(const std::string& flag, const std::string& reward_ap
     if (!_main) return;
     const nlohmann::json report = {{"info",
                                     {{"flag", flag},
-                                     {"uid", Main::DEVICE_ID},
-                                     {"appid", Main::APP_ID},
-                                     {"adid", Main::AD_ID},
-                                     {"gcode", Main::GAME_ID},
+                                     {"uid", AppSettings::DEVICE_ID},
+                                     {"appid", AppSettings::APP_ID},
+                                     {"adid", AppSettings::AD_ID},
+                                     {"gcode", AppSettings::GAME_ID},
                                      {"reward_type", reward_type},
                                      {"reward_code", reward_code},
                                      {"reward_app", reward_app}}}};
@@ -165,19 +167,19 @@ void ConnectMgr::reportFailed(const eng::HttpError& error) {
 }
 
 void ConnectMgr::linkMoreGames() {
-    if (Main::PLATFORM == Main::IOS) {
+    if (AppSettings::PLATFORM == AppSettings::IOS) {
         if (!_more_url.empty()) eng::Runtime::shared().openURL(_more_url);
         return;
     }
-    eng::Runtime::shared().openURL(baseUrl() + "?LANG=" + Main::LANG);
+    eng::Runtime::shared().openURL(baseUrl() + "?LANG=" + AppSettings::LANG);
 }
 
 void ConnectMgr::linkMarket() {
-    if (Main::PLATFORM == Main::IOS) {
+    if (AppSettings::PLATFORM == AppSettings::IOS) {
         if (!_ios_url.empty()) eng::Runtime::shared().openURL(_ios_url);
         return;
     }
-    eng::Runtime::shared().openURL("market://details?id=" + Main::APP_ID);
+    eng::Runtime::shared().openURL("market://details?id=" + AppSettings::APP_ID);
 }
 
 }  // namespace lumo

@@ -15,7 +15,7 @@ struct HttpError;
 namespace lumo {
 
 class Game;
-class Main;
+class AppHost;
 
 // Client of the maker's web server: the version check at start-up, ad-reward reports, and the
 // store and more-games links. Every request is a POST of the form field `myObject` (the record
@@ -38,10 +38,10 @@ class ConnectMgr {
     // The server's base address: a setting (--server, or the embedded server's address).
     static std::string& baseUrl();
 
-    void setGame(Game* game, Main* main);
+    void setGame(Game* game, AppHost* main);
     // Forgets an application that goes away: its objects, the shared record and the request in
     // flight, so that nothing reaches a destroyed app.
-    void release(const Main* main);
+    void release(const AppHost* main);
     void chkVersion();
     void connAdZem(const std::string& flag, const std::string& reward_app, int reward_type,
                    int reward_code);
@@ -66,7 +66,7 @@ class ConnectMgr {
     void endWait();
 
     Game* _game = nullptr;
-    Main* _main = nullptr;
+    AppHost* _main = nullptr;
     nlohmann::json _record;
     uint64_t _request = 0;  // the shared connection's request in flight; 0 when idle
     std::string _ios_url;

@@ -3,10 +3,10 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/events/TouchEvent.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/manager/SoundMgr.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -24,10 +24,10 @@ std::unique_ptr<eng::Image> centred(const std::string& texture, float x, float y
 }
 }  // namespace
 
-ChoiceObj::ChoiceObj(InGame& game) : _game(game) {
+ChoiceObj::ChoiceObj(CookingHost& game) : _game(game) {
     name = "choice";
     visible = false;
-    const char* lang = Main::LANG == "ko" ? "0000" : "0001";
+    const char* lang = AppSettings::LANG == "ko" ? "0000" : "0001";
     for (int kind = 0; kind < 2; ++kind) {
         // The panel's origin is its centre, so the press scales about the middle.
         auto panel = std::make_unique<eng::Sprite>();

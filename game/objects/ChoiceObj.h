@@ -7,7 +7,7 @@
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // The dish choice of scene 0: two panels slide in, the first touch on one picks its dish.
 class ChoiceObj : public eng::Sprite {
@@ -15,7 +15,7 @@ class ChoiceObj : public eng::Sprite {
     // Seconds after init before the panels take touches.
     static constexpr double ARM_DELAY = 0.5;
 
-    explicit ChoiceObj(InGame& game);
+    explicit ChoiceObj(CookingHost& game);
     ~ChoiceObj() override;
 
     void init();
@@ -28,7 +28,7 @@ class ChoiceObj : public eng::Sprite {
     void disarm();
     void choose(int kind);
 
-    InGame& _game;
+    CookingHost& _game;
     std::array<eng::Sprite*, 2> _panels{};
     std::array<uint64_t, 2> _listeners{};
     uint64_t _armCall = 0;

@@ -9,7 +9,7 @@
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -38,7 +38,7 @@ float DisplayObj::gridAnchor(int count) {
     return count <= FOUR_COLUMNS_UP_TO ? 49.f : 43.f;
 }
 
-DisplayObj::DisplayObj(InGame& game) : _inGame(game) {
+DisplayObj::DisplayObj(CookingHost& game) : _inGame(game) {
     name = "displayObj";
     visible = false;
     // Covers the whole design space, so nothing below takes a touch while the picker is open.

@@ -14,7 +14,7 @@ class Quad;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // The modal item picker of a decoration category: a dimmed screen with the category's items in a
 // grid; a touch on an item picks it at once, the back button closes without a pick.
@@ -24,7 +24,7 @@ class DisplayObj : public eng::Sprite {
     static constexpr double OPEN_TIME = 0.3;
     static constexpr double CLOSE_DELAY = 0.2;
 
-    explicit DisplayObj(InGame& game);
+    explicit DisplayObj(CookingHost& game);
     ~DisplayObj() override;
 
     void init(int category);
@@ -41,7 +41,7 @@ class DisplayObj : public eng::Sprite {
     void close();
     void disarm();
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     eng::Quad* mk = nullptr;
     std::vector<std::vector<eng::Image*>> iconArr;
     std::vector<eng::Sprite*> _pages;

@@ -10,7 +10,7 @@
 #include "engine/textures/RenderTexture.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -30,7 +30,8 @@ int FinishedDish::scatter() {
     return static_cast<int>(eng::Random::shared().next() * 20);
 }
 
-FinishedDish::FinishedDish(InGame& game, Look look) : _inGame(game), _ladleFrame(look.ladleFrame) {
+FinishedDish::FinishedDish(CookingHost& game, Look look)
+    : _inGame(game), _ladleFrame(look.ladleFrame) {
     name = look.objName;
     visible = false;
     eng::TextureAtlas* deco = Assets::getAtlasDeco();

@@ -17,7 +17,7 @@ class Texture;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // What the two finished dishes share: the ladle that pours the sauce, toppings placed and dragged
 // freely, the baking of food and toppings into one picture, bites erased from it, and the fortune
@@ -51,7 +51,7 @@ class FinishedDish : public eng::Sprite {
         std::shared_ptr<eng::Texture> food, sauce;
         int ladleFrame;  // the full ladle before pouring
     };
-    FinishedDish(InGame& game, Look look);
+    FinishedDish(CookingHost& game, Look look);
 
     // The dish's own names ("deco0", "deco7", "deco8"); false for a common topping.
     virtual bool applyDeco(const std::string& name, int index) = 0;
@@ -64,7 +64,7 @@ class FinishedDish : public eng::Sprite {
     // Puts a topping picture at (x, y) on top of the others and lets the finger drag it.
     void addTopping(const std::string& texture, float x, float y);
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     eng::MovieClip* dishT = nullptr;
     eng::Image* food = nullptr;
     eng::Image* sauce = nullptr;

@@ -11,10 +11,10 @@
 #include "engine/runner/Trace.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/CookingHost.h"
 #include "game/objects/DishObj.h"
 #include "game/objects/MenuObjRange.h"
 #include "game/objects/maker/PhisicsWorld.h"
-#include "game/screens/InGame.h"
 
 namespace lumo {
 
@@ -98,7 +98,7 @@ std::deque<std::string> FrypanObj::plan(int scene) {
     }
 }
 
-FrypanObj::FrypanObj(InGame& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
+FrypanObj::FrypanObj(CookingHost& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
     name = "frypanObj";
     visible = false;
     build();

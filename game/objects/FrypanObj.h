@@ -17,7 +17,7 @@ class Event;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class MenuObjRange;
 class DishObj;
 class PhisicsWorld;
@@ -32,7 +32,7 @@ class FrypanObj : public eng::Sprite {
     static constexpr float TOOL_HOME_X = 240;
     static constexpr float TOOL_HOME_Y = 300;
 
-    FrypanObj(InGame& game, MenuObjRange& menu);
+    FrypanObj(CookingHost& game, MenuObjRange& menu);
     ~FrypanObj() override;
 
     void init();
@@ -75,7 +75,7 @@ class FrypanObj : public eng::Sprite {
     void flashOff();
     void showMeat(bool shown);
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     MenuObjRange& _menu;
     int _nowMenu = 0;
     std::deque<std::string> _actArray;

@@ -2,8 +2,8 @@
 
 #include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/manager/SoundMgr.h"
 
 namespace lumo {
@@ -34,7 +34,7 @@ GuideObj::GuideObj() {
 }
 
 void GuideObj::show(int n) {
-    const int frame = 2 * n + (Main::LANG == "ko" ? 0 : 1);
+    const int frame = 2 * n + (AppSettings::LANG == "ko" ? 0 : 1);
     if (frame >= 0 && frame < static_cast<int>(_messages.size())) {
         _messageFrame = frame;
         _txt->setTexture(_messages[frame]);

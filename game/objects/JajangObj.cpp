@@ -8,7 +8,7 @@
 
 namespace lumo {
 
-JajangObj::JajangObj(InGame& game)
+JajangObj::JajangObj(CookingHost& game)
     : FinishedDish(game, {"jajang", Assets::frames(Assets::getAtlasDeco(), "dishAT"),
                           Assets::texture(Assets::getAtlasDeco(), "noodle0000"),
                           Assets::texture(Assets::getAtlasDeco(), "jajang0000"), 0}) {

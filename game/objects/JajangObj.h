@@ -14,7 +14,7 @@ namespace lumo {
 // and a slurp plays with the bites, never two at once.
 class JajangObj : public FinishedDish {
   public:
-    explicit JajangObj(InGame& game);
+    explicit JajangObj(CookingHost& game);
     ~JajangObj() override;
 
     bool eatSoundFlag() const { return _eatSoundFlag; }

@@ -5,7 +5,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/MovieClip.h"
 #include "game/Assets.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -19,7 +19,7 @@ std::unique_ptr<eng::MovieClip> clip(const char* base, const char* name) {
 }
 }  // namespace
 
-MeatObj::MeatObj(InGame& inGame, float x, float y, float rotation)
+MeatObj::MeatObj(CookingHost& inGame, float x, float y, float rotation)
     : _inGame(inGame), _tarr{x, y, rotation} {
     name = "meatObj";
     visible = false;

@@ -10,7 +10,7 @@ class MovieClip;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // One battered piece frying in the pot: it rises out of the oil, bobs on it and browns by
 // display frames, half sunk behind its clip.
@@ -21,7 +21,7 @@ class MeatObj : public eng::Sprite {
     static constexpr double RISE = 0.5;
 
     // `x`, `y` the piece's centre on the oil, `rotation` in radians.
-    MeatObj(InGame& inGame, float x, float y, float rotation);
+    MeatObj(CookingHost& inGame, float x, float y, float rotation);
     ~MeatObj() override;
 
     void init();
@@ -33,7 +33,7 @@ class MeatObj : public eng::Sprite {
   private:
     void bob();
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     float _tarr[3];
     eng::Sprite* obj = nullptr;
     eng::MovieClip* meat = nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Juggler.h"
 #include "game/Assets.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -45,7 +45,7 @@ std::deque<int> sceneList(int scene) {
 
 }  // namespace
 
-MenuObjCut::MenuObjCut(InGame& game) : CutTemplete(game) {
+MenuObjCut::MenuObjCut(CookingHost& game) : CutTemplete(game) {
     name = "menuObjCut";
     build();
     visible = false;

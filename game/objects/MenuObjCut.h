@@ -7,13 +7,13 @@
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // The cutting station of scenes 1 and 8 (jajangmyeon) and 11 (tangsuyuk): hands the board its
 // pictures and brings each scene's ingredients one after another.
 class MenuObjCut : public CutTemplete {
   public:
-    explicit MenuObjCut(InGame& game);
+    explicit MenuObjCut(CookingHost& game);
 
     void init(int scene);
     void destroy();

@@ -7,7 +7,7 @@
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 #include "game/util/ScrollSprite.h"
 
 namespace lumo {
@@ -19,7 +19,7 @@ namespace {
 constexpr eng::Rectangle WINDOW = {0, 0, 465, 150};
 }
 
-MenuObjDeco::MenuObjDeco(InGame& game) : _inGame(game) {
+MenuObjDeco::MenuObjDeco(CookingHost& game) : _inGame(game) {
     name = "decoMenu";
     visible = false;
     auto strip = std::make_unique<ScrollSprite>();

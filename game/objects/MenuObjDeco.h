@@ -11,7 +11,7 @@ class Image;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class ScrollSprite;
 
 // The strip of decoration categories over the finished dish: a tap on an icon hands its category
@@ -24,7 +24,7 @@ class MenuObjDeco : public eng::Sprite {
     static constexpr float TAP_DISTANCE = 5;
     static constexpr float SPACING = 125;
 
-    explicit MenuObjDeco(InGame& game);
+    explicit MenuObjDeco(CookingHost& game);
     ~MenuObjDeco() override;
 
     void init(int scene);
@@ -39,7 +39,7 @@ class MenuObjDeco : public eng::Sprite {
     void disarm();
     void onIconTouch(eng::Event& event, eng::Image* icon, int category);
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     std::vector<eng::Image*> vImg0, vImg1;
     const std::vector<eng::Image*>* vImg = &vImg0;
     const std::vector<int>* decoArr = &decoArr0;

@@ -11,7 +11,7 @@
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/BowlObj.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -33,7 +33,7 @@ void playSound(const char* cls) {
 
 }  // namespace
 
-MenuObjDough::MenuObjDough(InGame& game)
+MenuObjDough::MenuObjDough(CookingHost& game)
     : MixStation(game, std::make_unique<BowlObj>()), _isHardwareRendering(hardwareRendering()) {
     name = "menuObjDough";
     addSpin();

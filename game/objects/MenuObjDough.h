@@ -14,7 +14,7 @@ class BowlObj;
 // a time, then the whisk stirs them into noodle dough.
 class MenuObjDough : public MixStation {
   public:
-    explicit MenuObjDough(InGame& game);
+    explicit MenuObjDough(CookingHost& game);
     ~MenuObjDough() override;
 
     void init();

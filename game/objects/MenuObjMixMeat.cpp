@@ -4,8 +4,8 @@
 #include "engine/display/MovieClip.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/CookingHost.h"
 #include "game/objects/TangBowlObj.h"
-#include "game/screens/InGame.h"
 
 namespace lumo {
 
@@ -14,7 +14,8 @@ constexpr int kBatterCount = 100;
 constexpr int kDoneCount = 200;
 }  // namespace
 
-MenuObjMixMeat::MenuObjMixMeat(InGame& game) : MixStation(game, std::make_unique<TangBowlObj>()) {
+MenuObjMixMeat::MenuObjMixMeat(CookingHost& game)
+    : MixStation(game, std::make_unique<TangBowlObj>()) {
     name = "menuObjMixMeat";
     addSpin();
     addEggHolder();

@@ -12,7 +12,7 @@ class TangBowlObj;
 // the bowl one tap at a time, then the whisk stirs it into batter.
 class MenuObjMixMeat : public MixStation {
   public:
-    explicit MenuObjMixMeat(InGame& game);
+    explicit MenuObjMixMeat(CookingHost& game);
     ~MenuObjMixMeat() override;
 
     void init();

@@ -6,9 +6,9 @@
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/CookingHost.h"
 #include "game/objects/FrypanObj.h"
 #include "game/objects/PotObj.h"
-#include "game/screens/InGame.h"
 
 namespace lumo {
 
@@ -24,7 +24,7 @@ std::unique_ptr<eng::Image> still(const char* texture, const char* name, float x
 }
 }  // namespace
 
-MenuObjRange::MenuObjRange(InGame& game) : _inGame(game) {
+MenuObjRange::MenuObjRange(CookingHost& game) : _inGame(game) {
     name = "range";
     visible = false;
     build();

@@ -11,7 +11,7 @@ class MovieClip;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class FrypanObj;
 class PotObj;
 
@@ -24,7 +24,7 @@ class MenuObjRange : public eng::Sprite {
     static constexpr float KNOB_OFF_X = 430;
     static constexpr float KNOB_ON_X = 332;
 
-    explicit MenuObjRange(InGame& game);
+    explicit MenuObjRange(CookingHost& game);
     ~MenuObjRange() override;
 
     void init(int scene);
@@ -39,7 +39,7 @@ class MenuObjRange : public eng::Sprite {
     void listenToKnob(bool on);
     void lightBurner();
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     int _nowMenu = 0;
     eng::Image* gasRange = nullptr;
     eng::MovieClip* burner = nullptr;

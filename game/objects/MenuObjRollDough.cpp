@@ -10,7 +10,7 @@
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -35,7 +35,7 @@ std::unique_ptr<eng::Image> picture(const std::string& name, const std::string& 
 
 }  // namespace
 
-MenuObjRollDough::MenuObjRollDough(InGame& game) : _inGame(game) {
+MenuObjRollDough::MenuObjRollDough(CookingHost& game) : _inGame(game) {
     name = "menuObjRollDough";
     visible = false;
     auto board = picture("doughBoard", "doughBoard0000");

@@ -11,13 +11,13 @@ class MovieClip;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // The dough rolling station of scene 4: the rolling pin, dragged up and down, swells the ball of
 // dough and then rolls it into a flat sheet.
 class MenuObjRollDough : public eng::Sprite {
   public:
-    explicit MenuObjRollDough(InGame& game);
+    explicit MenuObjRollDough(CookingHost& game);
 
     void init();
     void destroy();
@@ -27,7 +27,7 @@ class MenuObjRollDough : public eng::Sprite {
     void roll(eng::Event& event);
     void complete();
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     float _ang = 0;
     int _soundCnt = 0;
     eng::Image* _doughBoard = nullptr;

@@ -30,7 +30,7 @@ void playSound(const char* cls) {
 
 }  // namespace
 
-MixStation::MixStation(InGame& game, std::unique_ptr<MixBowl> bowl) : _inGame(game) {
+MixStation::MixStation(CookingHost& game, std::unique_ptr<MixBowl> bowl) : _inGame(game) {
     visible = false;
     bowl->setPosition(75, 270);
     _bowl = addChild(std::move(bowl));

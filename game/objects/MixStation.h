@@ -18,7 +18,7 @@ class TextureAtlas;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class MixBowl;
 
 // What the two mixing stations share: items that slide in from the right one at a time and are
@@ -31,7 +31,7 @@ class MixStation : public eng::Sprite {
     void destroy();
 
   protected:
-    MixStation(InGame& game, std::unique_ptr<MixBowl> bowl);
+    MixStation(CookingHost& game, std::unique_ptr<MixBowl> bowl);
 
     // An item that slides between `tx` (where it is used) and `ty` (off the right edge).
     eng::Image* addItem(const std::string& name, const eng::TextureAtlas* atlas,
@@ -63,7 +63,7 @@ class MixStation : public eng::Sprite {
     // After a stirring move over the bowl has counted.
     virtual void stirred() = 0;
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     int _spinCnt = 0;
     MixBowl* _bowl = nullptr;
     eng::MovieClip* _egg = nullptr;

@@ -7,10 +7,10 @@
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/CookingHost.h"
 #include "game/objects/MeatObj.h"
 #include "game/objects/MenuObjRange.h"
 #include "game/objects/TangDishObj.h"
-#include "game/screens/InGame.h"
 
 namespace lumo {
 
@@ -40,7 +40,7 @@ std::unique_ptr<eng::MovieClip> clip(eng::TextureAtlas* atlas, const char* base,
 }
 }  // namespace
 
-PotObj::PotObj(InGame& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
+PotObj::PotObj(CookingHost& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
     name = "potObj";
     visible = false;
     eng::TextureAtlas* a3 = Assets::getAtlas3();

@@ -14,7 +14,7 @@ class MovieClip;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class MenuObjRange;
 class MeatObj;
 class TangDishObj;
@@ -28,7 +28,7 @@ class PotObj : public eng::Sprite {
     static constexpr double FRY_START_WITHIN = 2;
     static constexpr double FRY_TIME = 9;
 
-    PotObj(InGame& game, MenuObjRange& menu);
+    PotObj(CookingHost& game, MenuObjRange& menu);
     ~PotObj() override;
 
     void init();
@@ -42,7 +42,7 @@ class PotObj : public eng::Sprite {
     void actHandler(eng::Event& event, eng::DisplayObject* target);
     void waitForTap(eng::DisplayObject* target);
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     MenuObjRange& _menu;
     int _nowMenu = 0;
     std::deque<std::string> _actArray;

@@ -6,7 +6,7 @@
 
 namespace lumo {
 
-TangsooObj::TangsooObj(InGame& game)
+TangsooObj::TangsooObj(CookingHost& game)
     : FinishedDish(game, {"tangsoo", Assets::frames(Assets::getBg(), "dishB"),
                           Assets::texture(Assets::getBg(), "tangMeat0000"),
                           Assets::texture(Assets::getBg(), "tangSource0000"), 2}) {

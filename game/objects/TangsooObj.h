@@ -8,7 +8,7 @@ namespace lumo {
 // sprinkles sesame; every bite crunches.
 class TangsooObj : public FinishedDish {
   public:
-    explicit TangsooObj(InGame& game);
+    explicit TangsooObj(CookingHost& game);
 
   private:
     bool applyDeco(const std::string& name, int index) override;

@@ -10,8 +10,8 @@
 #include "engine/runner/Trace.h"
 #include "engine/services/Haptic.h"
 #include "engine/textures/Texture.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/manager/AdMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/ArrowObj.h"
@@ -373,7 +373,7 @@ void InGame::unsetBg() {
 }
 
 void InGame::showToast() {
-    if (msgArr.empty()) msgArr = Main::LANG == "ko" ? FORTUNES_KO : FORTUNES_EN;
+    if (msgArr.empty()) msgArr = AppSettings::LANG == "ko" ? FORTUNES_KO : FORTUNES_EN;
     ZemUtil::shuffle(msgArr);
     _ending->showToast(msgArr.front());
 }

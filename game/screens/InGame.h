@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/objects/CookingHost.h"
 
 namespace eng {
 class Image;
@@ -14,7 +15,7 @@ class Button;
 
 namespace lumo {
 
-class Main;
+class AppHost;
 class Game;
 class LumoObj;
 class ChoiceObj;
@@ -36,7 +37,7 @@ class EndingScreen;
 
 // The cooking screen: owns every station and helper, and leads one dish from the choice (scene 0)
 // through scenes 1-10 (jajangmyeon) or 11-16 (tangsuyuk) to the ending.
-class InGame : public eng::Sprite {
+class InGame : public eng::Sprite, public CookingHost {
   public:
     InGame();
     ~InGame() override;
@@ -46,28 +47,28 @@ class InGame : public eng::Sprite {
     bool buildStep();
     bool built() const;
 
-    void setMain(Main* main) { _main = main; }
-    void initialize();
-    void disposeTemporarily();
+    void setMain(AppHost* main) { _main = main; }
+    void initialize() override;
+    void disposeTemporarily() override;
     void pauseGame();
     void continueGame();
 
     // --- services for stations and helpers ---
-    void select(int kind);
+    void select(int kind) override;
     void moveScene(int n);
-    void nextScene();
-    void clearScene(int next = -1);
-    void showDecoMenu();
+    void nextScene() override;
+    void clearScene(int next = -1) override;
+    void showDecoMenu() override;
     void gotoEnding();
-    void showArrow(float x, float y, float angle = 0);
-    void hideArrow();
-    void showDisplayPop(int id);
-    void setDeco(const std::string& name, int index);
-    void showGuide(int n);
-    void hideGuide();
-    void setBg(std::shared_ptr<eng::Texture> texture);
-    void unsetBg();
-    void showToast();
+    void showArrow(float x, float y, float angle = 0) override;
+    void hideArrow() override;
+    void showDisplayPop(int id) override;
+    void setDeco(const std::string& name, int index) override;
+    void showGuide(int n) override;
+    void hideGuide() override;
+    void setBg(std::shared_ptr<eng::Texture> texture) override;
+    void unsetBg() override;
+    void showToast() override;
 
     int cScene() const { return _cScene; }
     int kind() const { return _kind; }
@@ -79,7 +80,7 @@ class InGame : public eng::Sprite {
     // Shows or hides the next button, taking its touches only while it shows.
     void setNextButton(bool shown);
 
-    Main* _main = nullptr;
+    AppHost* _main = nullptr;
     int _buildSteps = 0;  // pieces built so far
     int _cScene = 0;
     int _kind = 0;

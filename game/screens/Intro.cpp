@@ -9,10 +9,11 @@
 #include "engine/events/TouchEvent.h"
 #include "engine/runner/Trace.h"
 #include "engine/text/TextField.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/events/NavigationEvent.h"
 #include "game/manager/AdMgr.h"
+#include "game/manager/AppHost.h"
 #include "game/manager/HouseAdMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
@@ -25,7 +26,7 @@ namespace {
 std::shared_ptr<eng::Texture> languageFrame(eng::TextureAtlas* atlas, const std::string& base) {
     auto frames = Assets::frames(atlas, base);
     if (frames.empty()) return nullptr;
-    size_t index = Main::LANG == "ko" ? 0 : 1;
+    size_t index = AppSettings::LANG == "ko" ? 0 : 1;
     return frames[std::min(index, frames.size() - 1)];
 }
 
@@ -68,8 +69,8 @@ void Intro::build() {
     _tapToStart = addChild(std::move(tap));
 
     char versionText[64];
-    std::snprintf(versionText, sizeof versionText, "Ver. %s%g", Main::GAME_PUB.c_str(),
-                  Main::GAME_VERSION);
+    std::snprintf(versionText, sizeof versionText, "Ver. %s%g", AppSettings::GAME_PUB.c_str(),
+                  AppSettings::GAME_VERSION);
     auto version = std::make_unique<eng::TextField>(160, 22, versionText, "GodoB", 14, 0x5B3A29);
     version->name = "version";
     version->setHAlign(eng::HAlign::Left);
@@ -98,8 +99,8 @@ void Intro::initialize() {
     visible = true;
     // The version may have been read after the screen was built.
     char versionText[64];
-    std::snprintf(versionText, sizeof versionText, "Ver. %s%g", Main::GAME_PUB.c_str(),
-                  Main::GAME_VERSION);
+    std::snprintf(versionText, sizeof versionText, "Ver. %s%g", AppSettings::GAME_PUB.c_str(),
+                  AppSettings::GAME_VERSION);
     _version->setText(versionText);
     showSoundButtons();
     if (SoundMgr::getInstance().volume() == 1)

@@ -13,7 +13,7 @@ class TextField;
 
 namespace lumo {
 
-class Main;
+class AppHost;
 
 // The title screen: title art, version text, the sound switch, more games, and the tap on the
 // background that leads into the cooking screen once a full-screen ad had a chance to load.
@@ -24,7 +24,7 @@ class Intro : public eng::Sprite {
     Intro();
     ~Intro() override;
 
-    void setMain(Main* main) { _main = main; }
+    void setMain(AppHost* main) { _main = main; }
     void initialize();
     void disposeTemporarily();
     void chkAndGoIngame();
@@ -37,7 +37,7 @@ class Intro : public eng::Sprite {
     void unlisten();
     void showSoundButtons();
 
-    Main* _main = nullptr;
+    AppHost* _main = nullptr;
     eng::Image* _background = nullptr;
     eng::TextField* _version = nullptr;
     eng::Image* _title = nullptr;

@@ -13,9 +13,10 @@
 #include "engine/runner/Trace.h"
 #include "engine/services/AdSdk.h"
 #include "engine/textures/DynamicAtlas.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/manager/AdMgr.h"
+#include "game/manager/AppHost.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/util/PictureFile.h"
@@ -170,7 +171,7 @@ void PopExit::layout(bool portrait) {
     auto at = [&](cl::DisplayObject& obj, float artX, float artY) {
         obj.setPosition(artX - cx, artY - cy);
     };
-    const std::string lang = Main::LANG == "ko" ? "0000" : "0001";
+    const std::string lang = AppSettings::LANG == "ko" ? "0000" : "0001";
     for (auto [btn, base] : {std::pair{_ok, "exitOk"}, std::pair{_cancel, "exitCancel"}}) {
         btn->setUpState(look(base + lang, *_pictures));
         btn->setOverState(look(base + lang, *_pictures));
@@ -220,7 +221,7 @@ void PopExit::init() {
     for (size_t i = 0; i < _vIcon.size() && i < SHOWN_ICONS; ++i) shown.push(_vIcon[i]->code);
     eng::Trace::emit(
         "popup",
-        {{"popup", "exit"}, {"lang", Main::LANG}, {"portrait", portrait}, {"icons", shown}});
+        {{"popup", "exit"}, {"lang", AppSettings::LANG}, {"portrait", portrait}, {"icons", shown}});
 }
 
 void PopExit::close() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/classic/Sprite.h"
+#include "game/manager/ExitPopup.h"
 #include "game/net/ExitIconRecord.h"
 
 namespace eng {
@@ -18,12 +19,12 @@ class SimpleButton;
 
 namespace lumo {
 
-class Main;
+class AppHost;
 
 // The exit popup of the classic layer behind the BACK key: quit and cancel, the medium-rectangle
 // ad, and up to four of the maker's other games as promotion icons picked at random. While it is
 // open the GPU scene takes no touches.
-class PopExit : public eng::classic::Sprite {
+class PopExit : public eng::classic::Sprite, public ExitPopup {
   public:
     static constexpr int SLOTS = 8;
     static constexpr int SHOWN_ICONS = 4;
@@ -37,11 +38,11 @@ class PopExit : public eng::classic::Sprite {
     PopExit();
     ~PopExit() override;
 
-    void setMain(Main* main) { _main = main; }
+    void setMain(AppHost* main) { _main = main; }
     // A missing list changes nothing.
-    void loadIcon(const std::vector<ExitIconRecord>* list);
+    void loadIcon(const std::vector<ExitIconRecord>* list) override;
     // Opens the popup, or closes it when it is open.
-    void init();
+    void init() override;
     // Ends the application at once.
     static void exitFunc();
 
@@ -63,7 +64,7 @@ class PopExit : public eng::classic::Sprite {
     void iconTapped(const IconSlot& slot);
     void layout(bool portrait);
 
-    Main* _main = nullptr;
+    AppHost* _main = nullptr;
     float _dScale = 1;
     bool _armed = false;
     eng::classic::Bitmap* _bg = nullptr;

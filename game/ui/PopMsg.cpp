@@ -11,8 +11,9 @@
 #include "engine/classic/TextField.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
+#include "game/manager/AppHost.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/ui/PopExit.h"
@@ -45,7 +46,7 @@ std::string PopMsg::textFor(const std::string& type, const std::string& lang) {
     return "";
 }
 
-PopMsg::PopMsg(Main* main, int screenWidth)
+PopMsg::PopMsg(AppHost* main, int screenWidth)
     : _main(main), _dScale(static_cast<float>(screenWidth) / 480.f) {
     name = "popMsg";
     auto backdrop = std::make_unique<cl::Shape>();
@@ -91,7 +92,7 @@ void PopMsg::init(const std::string& type) {
     juggler.add(_scaleTween.get());
     _message->visible = false;
     _type = type;
-    _message->text = textFor(type, Main::LANG);
+    _message->text = textFor(type, AppSettings::LANG);
     // The message box's 150 units are a frame: centre the text lines inside it.
     _message->y = -41 - std::min(150.f, _message->textHeight()) / 2;
     // The OK that quits goes by a name of its own, which a monkey run keeps its fingers off.

@@ -13,13 +13,13 @@ class TextField;
 
 namespace lumo {
 
-class Main;
+class AppHost;
 
 // The message box of the classic layer for network and version problems. Its units are design
 // units scaled by the screen width / 480; while it is open the GPU scene takes no touches.
 class PopMsg : public eng::classic::Sprite {
   public:
-    PopMsg(Main* main, int screenWidth);
+    PopMsg(AppHost* main, int screenWidth);
 
     // The name of the OK button while it quits the game (the second connection error).
     static constexpr const char* QUIT_OK = "okQuit";
@@ -34,7 +34,7 @@ class PopMsg : public eng::classic::Sprite {
     void okClicked();
     void close();
 
-    Main* _main;
+    AppHost* _main;
     float _dScale;
     std::string _type;
     eng::classic::TextField* _message = nullptr;

@@ -4,8 +4,8 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Quad.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/manager/SoundMgr.h"
 
 namespace lumo {
@@ -86,7 +86,7 @@ void EffectClear::init() {
         clip->visible = false;
     }
     auto titles = Assets::frames(Assets::getBg(), "clearTxt");
-    const size_t lang = Main::LANG == "ko" ? 0 : 1;
+    const size_t lang = AppSettings::LANG == "ko" ? 0 : 1;
     if (lang < titles.size()) _title->setTexture(titles[lang]);
     setScale(0.1f);
     alpha = 0;

@@ -15,17 +15,17 @@
 #include "engine/services/PhotoPicker.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/textures/RenderTexture.h"
+#include "game/AppSettings.h"
 #include "game/Assets.h"
-#include "game/Main.h"
 #include "game/extensions/ContactMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/objects/CookingHost.h"
 #include "game/objects/JajangObj.h"
 #include "game/objects/LumoObj.h"
 #include "game/objects/TangsooObj.h"
 #include "game/objects/common/ColorObj.h"
 #include "game/objects/common/DrawTest.h"
-#include "game/screens/InGame.h"
 #include "game/util/ZemUtil.h"
 
 namespace lumo {
@@ -38,7 +38,7 @@ constexpr float SLOT_REPLAY = 1;
 constexpr float SLOT_LAST = 385;
 
 bool korean() {
-    return Main::LANG == "ko";
+    return AppSettings::LANG == "ko";
 }
 
 std::string langName(const std::string& base) {
@@ -57,7 +57,7 @@ std::unique_ptr<eng::Button> button(const std::string& name, const std::string& 
 
 }  // namespace
 
-EndingScreen::EndingScreen(InGame& game, LumoObj* lumo, JajangObj* jajang, TangsooObj* tangsoo)
+EndingScreen::EndingScreen(CookingHost& game, LumoObj* lumo, JajangObj* jajang, TangsooObj* tangsoo)
     : _inGame(game), _lumo(lumo), _jajangObj(jajang), _tangsooObj(tangsoo) {
     name = "ending";
     visible = false;
@@ -327,7 +327,7 @@ std::string EndingScreen::startCapture() {
 }
 
 std::string EndingScreen::saveFile(const std::vector<uint8_t>& bytes) {
-    if (Main::PLATFORM == Main::IOS) {
+    if (AppSettings::PLATFORM == AppSettings::IOS) {
         eng::PhotoAlbum::save(bytes, [](bool saved) {
             // The album's error report is ignored, as on the phone.
             if (!saved) return;
@@ -359,7 +359,7 @@ std::string EndingScreen::saveFile(const std::vector<uint8_t>& bytes) {
 }
 
 void EndingScreen::shareImage() {
-    if (Main::PLATFORM == Main::IOS) {
+    if (AppSettings::PLATFORM == AppSettings::IOS) {
         eng::ShareSheet::share("facebook", korean() ? "셰프루모! " : "Chef Lumo! ",
                                ZemUtil::SceneCapture(*stage(), 0, 0, 480, 800),
                                ConnectMgr::getInstance().getIosUrl());

@@ -18,7 +18,7 @@ class RenderTexture;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class FinishedDish;
 class LumoObj;
 class JajangObj;
@@ -38,7 +38,7 @@ class EndingScreen : public eng::Sprite {
     // Whether the player has rated: the marker exists, whatever it holds.
     static bool rated();
 
-    EndingScreen(InGame& game, LumoObj* lumo, JajangObj* jajang, TangsooObj* tangsoo);
+    EndingScreen(CookingHost& game, LumoObj* lumo, JajangObj* jajang, TangsooObj* tangsoo);
     ~EndingScreen() override;
 
     void init(int kind);
@@ -80,7 +80,7 @@ class EndingScreen : public eng::Sprite {
     // The dish of this run.
     FinishedDish& dish() const;
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     LumoObj* _lumo;
     JajangObj* _jajangObj;
     TangsooObj* _tangsooObj;

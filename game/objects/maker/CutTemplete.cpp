@@ -13,6 +13,7 @@
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/ArrowObj.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -56,7 +57,7 @@ std::unique_ptr<eng::MovieClip> stillClip(const CutTemplete::Frames& frames) {
 
 }  // namespace
 
-CutTemplete::CutTemplete(InGame& game) : _inGame(game) {
+CutTemplete::CutTemplete(CookingHost& game) : _inGame(game) {
     name = "cutTemplete";
 }
 

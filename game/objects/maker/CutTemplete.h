@@ -24,7 +24,7 @@ class Texture;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 class ArrowObj;
 
 // The cutting board: presents ingredients one after another and drives their peel, knife and tap
@@ -65,7 +65,7 @@ class CutTemplete : public eng::Sprite {
         std::string piecesName;
     };
 
-    explicit CutTemplete(InGame& game);
+    explicit CutTemplete(CookingHost& game);
     ~CutTemplete() override;
 
   protected:
@@ -77,7 +77,7 @@ class CutTemplete : public eng::Sprite {
     void destroyTemplete();
     virtual void nextObj() {}
 
-    InGame& _inGame;
+    CookingHost& _inGame;
 
   private:
     // The cut types and guide-line kinds, by their own names.

@@ -7,7 +7,7 @@
 #include "engine/events/TouchEvent.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
-#include "game/screens/InGame.h"
+#include "game/objects/CookingHost.h"
 
 namespace lumo {
 
@@ -17,7 +17,7 @@ constexpr double kTurn = 4;
 constexpr double kClearAfter = 5;
 }  // namespace
 
-MenuObjNoodleMachine::MenuObjNoodleMachine(InGame& game) : _inGame(game) {
+MenuObjNoodleMachine::MenuObjNoodleMachine(CookingHost& game) : _inGame(game) {
     name = "menuObjNoodleMachine";
     visible = false;
     const eng::TextureAtlas* atlas = Assets::getAtlas3();

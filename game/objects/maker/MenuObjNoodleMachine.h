@@ -9,13 +9,13 @@ class Image;
 
 namespace lumo {
 
-class InGame;
+class CookingHost;
 
 // The noodle machine of scene 5: one tap on the lever turns it once and presses the noodles out
 // through the window under the machine.
 class MenuObjNoodleMachine : public eng::Sprite {
   public:
-    explicit MenuObjNoodleMachine(InGame& game);
+    explicit MenuObjNoodleMachine(CookingHost& game);
 
     void init();
     void destroy();
@@ -23,7 +23,7 @@ class MenuObjNoodleMachine : public eng::Sprite {
   private:
     void pull(eng::Event& event);
 
-    InGame& _inGame;
+    CookingHost& _inGame;
     eng::Image* _machine = nullptr;
     eng::Image* _lever = nullptr;
     eng::Sprite* _noodleSp = nullptr;
