@@ -1,5 +1,6 @@
 #include "game/objects/FinishedDish.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/animation/Juggler.h"
@@ -7,6 +8,8 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/events/TouchEvent.h"
+#include "engine/runner/Trace.h"
+#include "engine/textures/BitmapData.h"
 #include "engine/textures/RenderTexture.h"
 #include "game/Assets.h"
 #include "game/manager/SoundMgr.h"
@@ -16,6 +19,11 @@ namespace lumo {
 
 namespace {
 constexpr float TOPPING_X = 190, TOPPING_Y = 290;
+constexpr float BITE_HINT_X = 240, BITE_HINT_Y = 300;
+constexpr int FOOD_CELL = 16, FOOD_COLUMNS = 480 / FOOD_CELL, FOOD_ROWS = 800 / FOOD_CELL;
+// The food counts as eaten with this share of it left: the last crumbs are hard to find.
+constexpr float FOOD_EATEN = 0.12f;
+constexpr float COOKIE_HINT_LIFT = 62, COOKIE_HINT_BOB = 10;
 
 std::unique_ptr<eng::Image> picture(eng::TextureAtlas* atlas, const std::string& texture,
                                     const std::string& name, bool touchable = true) {
@@ -214,8 +222,10 @@ void FinishedDish::setMoveEvent() {
         renderImg->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onBite(e); });
     _cookieListener =
         cookie->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onCookie(e); });
+    mapFood();
     auto& juggler = eng::Juggler::main();
     juggler.removeTweens(touchArrow);
+    touchArrow->setPosition(BITE_HINT_X, BITE_HINT_Y);
     touchArrow->visible = true;
     touchArrow->alpha = 1;
     juggler.tween(touchArrow, 2, eng::Ease::CircIn)
@@ -245,12 +255,69 @@ void FinishedDish::onBite(eng::Event& event) {
     renderTexture->draw(*eat);
     SoundMgr::getInstance().playSound(SoundMgr::SOUND_ppok_LOW);
     biteSound();
+    eatFood(_point);
+}
+
+void FinishedDish::mapFood() {
+    const eng::BitmapData picture = renderTexture->toBitmapData();
+    _food.assign(FOOD_COLUMNS * FOOD_ROWS, false);
+    _foodAtStart = 0;
+    for (int row = 0; row < FOOD_ROWS; ++row)
+        for (int col = 0; col < FOOD_COLUMNS; ++col) {
+            const int x = col * FOOD_CELL + FOOD_CELL / 2, y = row * FOOD_CELL + FOOD_CELL / 2;
+            if (x >= picture.width() || y >= picture.height()) continue;
+            if ((picture.getPixel32(x, y) >> 24) == 0) continue;
+            _food[row * FOOD_COLUMNS + col] = true;
+            ++_foodAtStart;
+        }
+    _foodLeft = _foodAtStart;
+}
+
+void FinishedDish::eatFood(eng::Point at) {
+    if (_foodLeft == 0) return;
+    // The stamp's ragged edge takes about a tenth off each side.
+    const float halfW = eat->width() * 0.4f, halfH = eat->height() * 0.4f;
+    for (int row = 0; row < FOOD_ROWS; ++row)
+        for (int col = 0; col < FOOD_COLUMNS; ++col) {
+            const float x = col * FOOD_CELL + FOOD_CELL / 2.0f;
+            const float y = row * FOOD_CELL + FOOD_CELL / 2.0f;
+            auto cell = _food.begin() + row * FOOD_COLUMNS + col;
+            if (!*cell || std::abs(x - at.x) > halfW || std::abs(y - at.y) > halfH) continue;
+            *cell = false;
+            --_foodLeft;
+        }
+    if (_foodLeft > _foodAtStart * FOOD_EATEN) return;
+    _foodLeft = 0;
+    if (cookie->currentFrame() == 0) pointAtCookie();
+}
+
+void FinishedDish::pointAtCookie() {
+    eng::Trace::emit("cookieHint");
+    auto& juggler = eng::Juggler::main();
+    juggler.removeTweens(touchArrow);
+    touchArrow->alpha = 1;
+    touchArrow->visible = true;
+    const eng::Rectangle c = cookie->getBounds(this);
+    touchArrow->setPosition(c.x + c.width / 2, c.y + c.height / 2 - COOKIE_HINT_LIFT);
+    bob(true);
+}
+
+void FinishedDish::bob(bool down) {
+    if (!touchArrow->visible) return;
+    const eng::Rectangle c = cookie->getBounds(this);
+    const float rest = c.y + c.height / 2 - COOKIE_HINT_LIFT;
+    eng::Juggler::main()
+        .tween(touchArrow, 0.45, eng::Ease::EaseInOut)
+        .animate(eng::TweenProperty::Y, down ? rest + COOKIE_HINT_BOB : rest)
+        .onComplete([this, down] { bob(!down); })
+        .ownedBy(*this);
 }
 
 void FinishedDish::onCookie(eng::Event& event) {
     if (!static_cast<eng::TouchEvent&>(event).getTouch(cookie, eng::TouchPhase::Began)) return;
     if (cookie->currentFrame() != 0) return;
     cookie->setCurrentFrame(1);
+    if (_foodLeft == 0) hideTouchArrow();
     SoundMgr::getInstance().playSound(SoundMgr::SOUND_EAT_COOKIE1);
     _inGame.showToast();
 }

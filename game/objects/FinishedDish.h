@@ -85,8 +85,17 @@ class FinishedDish : public eng::Sprite {
     void onBite(eng::Event& event);
     void onCookie(eng::Event& event);
     void onToppingTouch(eng::Event& event, eng::Image* topping);
+    // Where the baked picture has food, on a coarse grid, so that bites can tell when it is gone.
+    void mapFood();
+    void eatFood(eng::Point at);
+    // After the last bite the bite hint moves over the cookie and bobs there until it is cracked.
+    void pointAtCookie();
+    void bob(bool down);
 
     int _ladleFrame;
+    std::vector<bool> _food;
+    int _foodAtStart = 0;
+    int _foodLeft = 0;
     uint64_t _handleListener = 0;
     uint64_t _biteListener = 0;
     uint64_t _cookieListener = 0;

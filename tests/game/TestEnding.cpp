@@ -659,4 +659,92 @@ TEST_F(EndingIos, SavesToTheAlbumAndSharesThroughTheSheet) {
     EXPECT_EQ(h.traceOf("albumSave").size(), 1u) << "sharing saves nothing";
 }
 
+// The pixels where `shown` and `hidden` differ.
+std::vector<bool> footprint(const eng::BitmapData& shown, const eng::BitmapData& hidden) {
+    std::vector<bool> out(size_t(shown.width()) * shown.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            out[size_t(y) * shown.width() + x] = shown.getPixel32(x, y) != hidden.getPixel32(x, y);
+    return out;
+}
+
+// "Tap to eat!" stands over the dish while the table's plates and the cookie stay in sight;
+// once the food is eaten the hint points at the cookie, bobbing, until the cookie is cracked.
+class EndingInEitherLanguage : public Ending, public ::testing::WithParamInterface<const char*> {
+  protected:
+    static GameHarness::Options locale(const char* id) {
+        GameHarness::Options o;
+        o.locale = id;
+        return o;
+    }
+    EndingInEitherLanguage() : Ending(locale(GetParam())) {}
+    std::string shot(const std::string& name) { return name + "_" + GetParam() + ".png"; }
+};
+
+TEST_P(EndingInEitherLanguage, TheEatTextLeavesThePlatesInSightAndTheLastBitePointsAtTheCookie) {
+    for (int kind : {0, 1}) {
+        if (kind == 1) h.tapOn("replayBtn");
+        toEnding(kind);
+        ASSERT_TRUE(h.shown("eatTxt"));
+        h.screenshot(shot(kind == 0 ? "ending_open_jajang" : "ending_open_tangsoo"));
+        const eng::BitmapData all = h.app().captureFrame();
+        h.find("eatTxt")->visible = false;
+        const eng::BitmapData noText = h.app().captureFrame();
+        std::vector<eng::DisplayObject*> table = {h.find("decoEtc0"), h.find("decoEtc1"),
+                                                  h.find("cookie")};
+        for (auto* item : table) item->visible = false;
+        const eng::BitmapData bare = h.app().captureFrame();
+        for (auto* item : table) item->visible = true;
+        h.find("eatTxt")->visible = true;
+        const std::vector<bool> text = footprint(all, noText), items = footprint(noText, bare);
+        int covered = 0, textPixels = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            covered += text[i] && items[i];
+            textPixels += text[i];
+        }
+        EXPECT_GT(textPixels, 5000) << kind;
+        EXPECT_EQ(covered, 0) << kind;
+
+        h.wait(2.2);
+        h.clearTrace();
+        const eng::Rectangle cookie = *h.bounds("cookie");
+        // Bites over the whole food, row by row, until the hint moves.
+        int bites = 0;
+        for (float y = 200; y < 470 && h.traceOf("cookieHint").empty(); y += 24)
+            for (float x = 40; x < 450 && h.traceOf("cookieHint").empty(); x += 28) {
+                if (cookie.contains({x, y})) continue;
+                h.tap(x, y);
+                ++bites;
+                if (bites == 5) EXPECT_FALSE(h.shown("touchArrow")) << "not after a few bites";
+            }
+        ASSERT_EQ(h.traceOf("cookieHint").size(), 1u) << kind;
+        EXPECT_GT(bites, 20) << kind;
+        ASSERT_TRUE(h.shown("touchArrow"));
+        const eng::Rectangle hand = *h.bounds("touchArrow");
+        const float tip = hand.bottom();
+        EXPECT_GT(hand.x + hand.width / 2, cookie.x) << kind;
+        EXPECT_LT(hand.x + hand.width / 2, cookie.right()) << kind;
+        EXPECT_GT(tip, cookie.y) << kind;
+        EXPECT_LT(tip, cookie.y + cookie.height / 2) << kind;
+        // It bobs, and stays.
+        float lowest = hand.y, highest = hand.y;
+        for (int i = 0; i < 60; ++i) {
+            h.frames(1);
+            lowest = std::max(lowest, h.bounds("touchArrow")->y);
+            highest = std::min(highest, h.bounds("touchArrow")->y);
+        }
+        EXPECT_GT(lowest - highest, 5) << kind;
+        EXPECT_TRUE(h.shown("touchArrow"));
+        if (kind == 0) h.screenshot(shot("ending_cookie_hint"));
+        h.tap(cookie.x + cookie.width / 2, cookie.y + cookie.height / 2);
+        EXPECT_EQ(h.traceOf("toast").size(), 1u);
+        EXPECT_FALSE(h.shown("touchArrow"));
+        h.tap(240, 300);
+        EXPECT_FALSE(h.shown("touchArrow")) << "one hint a dish";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, EndingInEitherLanguage, ::testing::Values("ko-KR", "en-US"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 2); });
+
 }  // namespace

@@ -79,7 +79,8 @@ void EndingScreen::build() {
     auto eat = std::make_unique<eng::Image>(Assets::texture(commons, langName("eatTxt")));
     eat->name = "eatTxt";
     eat->alignPivotCenter();
-    eat->setPosition(240, 550);
+    // On the dish's front, above the table's plates and the cookie, which it must not hide.
+    eat->setPosition(240, 412);
     eat->touchable = false;
     eatTxt = addChild(std::move(eat));
 
