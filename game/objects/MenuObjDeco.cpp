@@ -36,7 +36,6 @@ MenuObjDeco::MenuObjDeco(CookingHost& game) : _inGame(game) {
             auto icon = std::make_unique<eng::Image>(
                 Assets::texture(Assets::getAtlasIcon(), "deco0_" + n + "0000"));
             icon->name = "decoIcon" + n;
-            icon->y = (WINDOW.height - icon->height()) / 2;
             list->push_back(s->addChild(std::move(icon)));
         }
     }

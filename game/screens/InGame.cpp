@@ -137,6 +137,11 @@ bool InGame::buildStep() {
             holder->setPosition(425, 55);
             _adfreeHolder = addChild(std::move(holder));
             AdMgr::getInstance().setAdfreeBtn(_adfreeHolder);
+            // The reward button lies over the pickers' top-right cell and the painting canvas:
+            // it steps aside while they are open, so that a tap there is theirs.
+            addEventListener(eng::Event::ENTER_FRAME, [this](eng::Event&) {
+                _adfreeHolder->visible = !_display->visible && !_ending->decorating();
+            });
             break;
         }
         default:

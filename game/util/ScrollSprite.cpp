@@ -76,7 +76,9 @@ void ScrollSprite::onTouch(eng::Event& event) {
     const eng::Touch& t = static_cast<eng::TouchEvent&>(event).touch();
     switch (t.phase) {
         case eng::TouchPhase::Began:
+            // The position of the last drag's frames is stale once a pull-back has moved it.
             _dragSpeed = 0;
+            _dragBack = _sp->x;
             _drag = true;
             break;
         case eng::TouchPhase::Moved:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ constexpr float STRIP_Y = 85;
 
 class DecoMenu : public ::testing::Test {
   protected:
+    explicit DecoMenu(const char* variant = "noOffers") : server(variant) {}
     void SetUp() override {
         p.startDish(0);
         h.wait(1.0);
@@ -61,8 +64,8 @@ class DecoMenu : public ::testing::Test {
         h.up(1, x + dx, STRIP_Y);
     }
 
-    // No reward button over the strip's right end.
-    ServerCase server{"noOffers"};
+    // No reward button over the strip's right end ("noOffers").
+    ServerCase server;
     GameHarness h{server.options()};
     StationPlayer p{h};
     DishPlayer dp{p};
@@ -144,6 +147,50 @@ TEST_F(DecoMenu, StripStopsAtItsLimitsGlidesAndEasesBack) {
 }
 
 // A strip whose items fit its window cannot scroll: any drag is pulled back to 0.
+// Whatever the strip did before, a touch that begins and ends in place on an icon leaves it where
+// it rests: its speed comes from this touch's own frames only. The icons stand in the menu's
+// window, x 10-475, y 10-160.
+TEST_F(DecoMenu, AStillTapLeavesTheStripWhereItRestsAfterAnyGesture) {
+    for (const char* n : {"decoIcon0", "decoIcon6"}) {
+        const eng::Rectangle icon = *h.bounds(n);
+        EXPECT_FLOAT_EQ(icon.y, 10) << n;
+        EXPECT_LE(icon.bottom(), 160) << n;
+    }
+    EXPECT_FLOAT_EQ(h.bounds("decoIcon0")->x, 10);
+    const float limit = strip().dragMin();
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::optional<float> rest;  // none: wherever a glide ends
+    };
+    const Case cases[] = {
+        {"pulled past the start", [&] { slowDrag(80, 120); }, 0},
+        {"scrolled to the end", [&] { slowDrag(400, -300), slowDrag(400, -300); }, limit},
+        {"pulled past the end", [&] { slowDrag(300, -150); }, limit},
+        {"flung", [&] { h.drag(60, STRIP_Y, 200, STRIP_Y, 3); }, std::nullopt},
+        {"nothing before", [] {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        h.wait(1.5);
+        const float rest = stripX();
+        if (c.rest) ASSERT_FLOAT_EQ(rest, *c.rest) << c.name;
+        // The icon in the middle of the window, under a finger that does not move.
+        float x = 240;
+        while (p.underFinger({x, STRIP_Y}).rfind("decoIcon", 0) != 0) x += 10;
+        h.tap(x, STRIP_Y);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FLOAT_EQ(stripX(), rest) << c.name << ", frame " << i;
+            h.frames(1);
+        }
+        if (h.shown("displayObj")) {
+            h.wait(0.4);
+            h.tapOn("backBtn");
+            h.wait(0.4);
+        }
+    }
+}
+
 TEST_F(DecoMenu, AStripThatFitsIsPulledBackFromEitherSide) {
     auto fixture = std::make_unique<lumo::ScrollSprite>();
     fixture->setPosition(10, 700);
@@ -200,6 +247,86 @@ TEST_F(DecoMenu, PickerIsModalAndPicksOnTouchBegan) {
     h.wait(0.3);
     EXPECT_FALSE(h.shown("displayObj"));
     EXPECT_EQ(toppings(), before + 1);
+}
+
+// The server's install offer shows the reward button over the top right.
+class DecoMenuWithOffer : public DecoMenu {
+  protected:
+    DecoMenuWithOffer() : DecoMenu("") {}
+};
+
+float overlap(const eng::Rectangle& a, const eng::Rectangle& b) {
+    const float w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
+    const float h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Of `cells`, the one that lies most under `button`.
+eng::DisplayObject* under(const eng::Rectangle& button,
+                          const std::vector<eng::DisplayObject*>& cells) {
+    eng::DisplayObject* best = nullptr;
+    for (auto* cell : cells)
+        if (overlap(cell->getBounds(nullptr), button) >
+            (best ? overlap(best->getBounds(nullptr), button) : 0))
+            best = cell;
+    return best;
+}
+
+// While a picker or the painting tools are open the reward button steps aside, so that the cell
+// under it takes its tap; it comes back when they close.
+TEST_F(DecoMenuWithOffer, TheCellUnderTheRewardButtonPicksItsItem) {
+    ASSERT_TRUE(h.shown("adfreeBtn"));
+    const eng::Rectangle button = *h.bounds("adfreeBtn");
+    dp.tapCategory(4);
+    h.wait(0.4);
+    ASSERT_TRUE(h.shown("displayObj"));
+    EXPECT_FALSE(h.shown("adfreeBtn"));
+    auto* page = static_cast<eng::Sprite*>(h.find("pickerPage4"));
+    std::vector<eng::DisplayObject*> cells;
+    for (int i = 0; i < page->numChildren(); ++i) cells.push_back(page->getChildAt(i));
+    eng::DisplayObject* cell = under(button, cells);
+    ASSERT_TRUE(cell) << "a cell lies under the button";
+    h.screenshot("deco_picker_with_offer.png");
+    const size_t before = toppings();
+    const float x = std::max(button.x, cell->getBounds(nullptr).x) + 10;
+    const float y = std::max(button.y, cell->getBounds(nullptr).y) + 10;
+    h.tap(x, y);
+    EXPECT_EQ(toppings(), before + 1);
+    EXPECT_EQ(h.findAll("decoObj4000" + cell->name).size(), 1u);
+    EXPECT_FALSE(h.shown("adZemInstallSp")) << "no offer popup";
+    h.wait(0.4);
+    EXPECT_FALSE(h.shown("displayObj"));
+    EXPECT_TRUE(h.shown("adfreeBtn"));
+
+    // The painting tools: a stroke there paints, the brush picker's cell there picks.
+    dp.next();
+    h.wait(2.2 + 0.6);
+    ASSERT_TRUE(h.shown("ending"));
+    h.wait(2.0);
+    EXPECT_TRUE(h.shown("adfreeBtn"));
+    h.tapOn("decoBtn");
+    h.frames(1);
+    EXPECT_FALSE(h.shown("adfreeBtn"));
+    h.clearTrace();
+    h.drag(button.x + 5, button.y + 10, button.right() - 5, button.bottom() - 10, 6);
+    EXPECT_FALSE(h.shown("adZemInstallSp")) << "no offer popup";
+    h.tapOn("drawBtn");
+    h.wait(0.4);
+    std::vector<eng::DisplayObject*> swatches;
+    for (int i = 0; h.find("swatch" + std::to_string(i)); ++i)
+        swatches.push_back(h.find("swatch" + std::to_string(i)));
+    eng::DisplayObject* swatch = under(button, swatches);
+    ASSERT_TRUE(swatch) << "a swatch lies under the button";
+    EXPECT_FALSE(h.shown("adfreeBtn"));
+    h.screenshot("ending_picker_with_offer.png");
+    const eng::Rectangle sb = swatch->getBounds(nullptr);
+    h.tap(std::max(button.x, sb.x) + 8, std::max(button.y, sb.y) + 8);
+    h.wait(0.4);
+    EXPECT_FALSE(h.shown("colorObj")) << "the swatch was picked";
+    EXPECT_FALSE(h.shown("adZemInstallSp"));
+    h.tapOn("replayBtn");  // leaves decoration mode
+    h.frames(1);
+    EXPECT_TRUE(h.shown("adfreeBtn"));
 }
 
 TEST(DecoPicker, GridHasFourColumnsUpToTwentyItemsAndFiveAbove) {
