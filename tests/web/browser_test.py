@@ -9,6 +9,7 @@ a failed step saves a screenshot named after it."""
 import argparse
 import json
 import os
+import shutil
 import sys
 import time
 import traceback
@@ -17,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from chromium import Chromium  # noqa: E402
 from devtools import DevToolsError  # noqa: E402
+from gamepage import GamePage  # noqa: E402
 from pngimage import PngImage  # noqa: E402
 from siteserver import SiteServer  # noqa: E402
 
@@ -62,8 +64,10 @@ class Run:
         os.makedirs(self.out, exist_ok=True)
         self.browser = Chromium(os.path.join(self.out, "chromium.log"))
         self.page = self.browser.open_page()
+        self.game = GamePage(self.page)
         self.downloads = os.path.join(self.out, "downloads")
-        os.makedirs(self.downloads, exist_ok=True)
+        shutil.rmtree(self.downloads, ignore_errors=True)
+        os.makedirs(self.downloads)
         self.download_events = self._allow_downloads()
 
     def _allow_downloads(self):
@@ -84,15 +88,10 @@ class Run:
         self.page.call("Page.navigate", {"url": url})
 
     def trace(self, since=0):
-        """The trace entries the page has logged so far, from console line `since` on."""
-        entries = []
-        for _, text in self.page.console[since:]:
-            if text.startswith("lumo-trace "):
-                try:
-                    entries.append(json.loads(text[len("lumo-trace "):]))
-                except ValueError:
-                    raise Failure("a trace line is not JSON: %s" % text[:200])
-        return entries
+        try:
+            return self.game.trace(since)
+        except ValueError as e:
+            raise Failure(str(e))
 
     def wait_trace(self, test, seconds, what):
         def found():
@@ -113,28 +112,6 @@ class Run:
         self.page.screenshot(path)
         return path
 
-    def canvas_rect(self):
-        rect = self.page.evaluate(
-            "(() => { const c = document.querySelector('canvas'); if (!c) return null;"
-            " const r = c.getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()")
-        if not rect or rect[2] <= 0 or rect[3] <= 0:
-            raise Failure("the page has no canvas on screen")
-        return rect
-
-    def design_to_page(self, x, y):
-        left, top, width, height = self.canvas_rect()
-        return left + x * width / 480.0, top + y * height / 800.0
-
-    def touch(self, kind, x, y, ident=1):
-        px, py = self.design_to_page(x, y)
-        self.page.touch(kind, [] if kind == "touchEnd" else [(px, py, ident)])
-
-    def tap(self, x, y):
-        self.touch("touchStart", x, y)
-        time.sleep(0.05)
-        self.touch("touchEnd", x, y)
-
     def save_console(self):
         with open(os.path.join(self.out, "console.log"), "w") as f:
             for at, text in self.page.console:
@@ -153,7 +130,7 @@ def step(run, name, action):
     print("- %s: %s" % (run.name, name), flush=True)
     try:
         return action()
-    except (Failure, DevToolsError) as e:
+    except (Failure, DevToolsError, ValueError) as e:
         shot = "?"
         try:
             shot = run.screenshot("failed-" + name.replace(" ", "-"))
@@ -191,7 +168,7 @@ def touch_play(args):
 
         def to_dish_choice():
             for _ in range(8):
-                run.tap(240, 450)
+                run.game.tap(240, 450)
                 try:
                     return run.wait_trace(lambda e: e.get("kind") == "scene" and e["scene"] == 0,
                                           4, "the dish choice")
@@ -204,22 +181,15 @@ def touch_play(args):
         def choose():
             # A panel ignores touches in its first half second.
             time.sleep(1.0)
-            run.tap(240, 168)
+            run.game.tap(240, 168)
             run.wait_trace(lambda e: e.get("kind") == "scene" and e["scene"] == 1, 15,
                            "the board after choosing jajangmyeon")
             run.wait_trace(lambda e: e.get("kind") == "cutStep", 15, "the first cut step")
         step(run, "choose jajangmyeon", choose)
 
         def cut():
-            # The knife rests with its grip low on the right: take it, bring its edge over the
-            # guide line, then lift and chop, twice.
             time.sleep(2.5)
-            run.touch("touchStart", 430, 529)
-            for x, y in [(340, 550), (252, 576), (252, 572), (252, 584), (252, 580), (252, 592)]:
-                time.sleep(0.05)
-                run.touch("touchMove", x, y)
-            time.sleep(0.05)
-            run.touch("touchEnd", 252, 592)
+            run.game.cut_twice()
             cuts = run.page.wait_until(
                 lambda: len([e for e in run.trace() if e.get("kind") == "cut"]) >= 2 or None,
                 10, "two knife cuts traced")
@@ -244,7 +214,7 @@ def autoplay(args, dish, ads, locale, share_stub):
                                    e.get("text", "").startswith("File saved!"),
                                    args.dish_timeout, "the ending's saved picture")
             # The bot waits a second before its replay: share in that time, as a player would.
-            run.tap(*SHARE_BUTTON)
+            run.game.tap(*SHARE_BUTTON)
             run.screenshot("ending")
             return entry
         step(run, "cook to the ending", saved)

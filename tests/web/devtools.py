@@ -112,6 +112,12 @@ class DevTools:
             return None
         return self.wait_until(test, seconds, what or "event %s" % method)
 
+    def forget(self):
+        """Drops the events and console lines so far, as before a reload."""
+        with self._lock:
+            self.events.clear()
+            self.console.clear()
+
     def screenshot(self, path):
         data = base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
         with open(path, "wb") as f:
