@@ -295,12 +295,15 @@ TEST(HeadlessFrames, DrawnEveryFrameWhenAskedAndTracedWithTheirCost) {
         const eng::FrameStats& s = app.lastFrameStats();
         EXPECT_EQ(s.drawn, drawEveryFrame);
         EXPECT_EQ(s.drawCalls, drawEveryFrame ? 1 : 0);
-        EXPECT_GE(s.logicMs, 0);
         ASSERT_EQ(recordedTrace().size(), 1u);
         const auto frame = recordedTrace()[0];
         EXPECT_EQ(frame["kind"], "frame");
+        // The trace carries the frame's own measured cost, not a figure of its own.
+        EXPECT_NEAR(frame["logicMs"].get<double>(), s.logicMs, 1e-3);
         EXPECT_EQ(frame.contains("drawCalls"), drawEveryFrame);
+        EXPECT_EQ(frame.contains("renderMs"), drawEveryFrame);
         if (drawEveryFrame) {
+            EXPECT_NEAR(frame["renderMs"].get<double>(), s.renderMs, 1e-3);
             EXPECT_EQ(frame["drawCalls"], 1);
             EXPECT_EQ(frame["quads"], 1);
             EXPECT_TRUE(frame.contains("gpuWaitMs"));

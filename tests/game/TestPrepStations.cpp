@@ -98,7 +98,8 @@ TEST_F(PrepStations, DoughItemsComeOneByOneAndTakeTheirTaps) {
         eng::DisplayObject& obj = part(kDough, item.name);
         ASSERT_TRUE(p.waitUntil([&] { return obj.visible; }, 10));
         const double shown = h.time();
-        EXPECT_NEAR(obj.x, item.ty, 12);
+        // Shown off the right edge; the slide takes its first step on the next frame.
+        EXPECT_FLOAT_EQ(obj.x, item.ty);
         h.wait(0.15);
         const size_t clicks = sounds("SOUND_CLICK");
         p.tap(obj);

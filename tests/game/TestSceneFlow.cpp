@@ -92,7 +92,10 @@ TEST_P(DishRoad, EveryClearMovesOn2_2SecondsLaterWithItsAdRequest) {
 
 INSTANTIATE_TEST_SUITE_P(BothDishes, DishRoad,
                          ::testing::Values(Road{0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                                           Road{1, {11, 12, 13, 14, 15, 16}}));
+                                           Road{1, {11, 12, 13, 14, 15, 16}}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind == 0 ? "Jajangmyeon" : "Tangsuyuk");
+                         });
 
 TEST(SceneFlow, ReplayFromTheEndingStartsSceneZeroWithMusicAndAnAd) {
     GameHarness h;
