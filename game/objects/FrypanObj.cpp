@@ -1,7 +1,7 @@
 #include "game/objects/FrypanObj.h"
 
 #include <algorithm>
-#include <numbers>
+#include <type_traits>
 
 #include "engine/animation/Juggler.h"
 #include "engine/core/Random.h"
@@ -20,7 +20,6 @@ namespace lumo {
 
 namespace {
 
-constexpr float kRadPerDeg = std::numbers::pi_v<float> / 180;
 // Where the wok's contents are centred: the middle of the cavity.
 constexpr float kMidX = 236;
 constexpr float kMidY = 358;
@@ -50,31 +49,75 @@ void halt(eng::MovieClip* clip) {
 
 }  // namespace
 
-// A container brought to the wok, tilted to pour and taken away again.
-struct FrypanObj::Pour {
-    const char* name;
-    float x, y;
-    const char* capSound;
-    float angle;  // degrees, negative counter-clockwise
-    const char* pourSound;
+// How one picture of the wok is made and placed: a still (a texture), an animation (a frame
+// base) or a numbered run of stills, by the field that keeps it.
+struct FrypanObj::Item {
+    struct Where {
+        enum Kind { ON_WOK, CENTRED, PIVOT, AT } kind;
+        float x = 0, y = 0;
+        bool touchable = true;
+    };
+    struct Anim {
+        float fps = 12;  // state pictures whose frames are set, never played
+        bool loop = false;
+    };
+    struct Run {
+        int first = 0, count = 0;  // textures base + first .. base + first + count - 1
+    };
+    // Centred on the middle of the wok; the wok's contents never take touches.
+    static constexpr Where onWok() { return {Where::ON_WOK, 0, 0, false}; }
+    static constexpr Where centred() { return {Where::CENTRED}; }
+    // The point a container tilts about, or a tool is held by.
+    static constexpr Where pivot(float x, float y) { return {Where::PIVOT, x, y}; }
+    // Top-left corner.
+    static constexpr Where at(float x, float y) { return {Where::AT, x, y}; }
+    static constexpr Where atUntouched(float x, float y) { return {Where::AT, x, y, false}; }
+    static constexpr Anim loops(float fps) { return {fps, true}; }
+    static constexpr Anim once(float fps) { return {fps, false}; }
+
+    const char* field;
+    Slot slot;
+    const char* texture = nullptr;
+    Where where = centred();
+    Anim anim = {};
+    Run run = {};
 };
 
-const FrypanObj::Pour* FrypanObj::pourOf(const std::string& name) {
-    using S = SoundMgr;
-    static const Pour table[] = {
-        {"soy", 365, 185, S::SOUND_CAP_OPEN_HIGH, -100, S::SOUND_WATER_POUR_LOW},
-        {"soy2", 365, 185, S::SOUND_CAP_OPEN_HIGH, -100, S::SOUND_WATER_POUR_LOW},
-        {"sugar", 365, 205, nullptr, -100, S::SOUND_POWDER_DROP},
-        {"chup", 365, 220, S::SOUND_CAP_OPEN_LOW, -120, S::SOUND_WATER_POUR_LOW},
-        {"oil", 365, 205, nullptr, -100, S::SOUND_WATER_DROP},
-        {"oil2", 365, 205, nullptr, -100, S::SOUND_WATER_DROP},
-        {"oyster", 365, 180, S::SOUND_CAP_OPEN_HIGH, -140, S::SOUND_KECHUP_SOURCE},
-        {"water", 395, 120, nullptr, -45, S::SOUND_WATER_POUR},
-        {"starch", 355, 224, nullptr, -45, S::SOUND_WATER_POUR_LOW},
-        {"jang", 79, 224, nullptr, 75, S::SOUND_SOURCE_QUICK_DROP},
+// A named action of the plans: its steps, and for a stirring action what a counted move does.
+struct FrypanObj::Action {
+    const char* name;
+    void (FrypanObj::*run)(const std::string& name, int step);
+    void (FrypanObj::*onMove)(int n) = nullptr;
+};
+
+const FrypanObj::Action* FrypanObj::actionOf(const std::string& name) {
+    using F = FrypanObj;
+    static const Action table[] = {
+        {"power", &F::power},
+        {"oil", &F::pour},
+        {"oil2", &F::pour},
+        {"soy", &F::pour},
+        {"soy2", &F::pour},
+        {"sugar", &F::pour},
+        {"oyster", &F::pour},
+        {"chup", &F::pour},
+        {"water", &F::pour},
+        {"starch", &F::pour},
+        {"jang", &F::pour},
+        {"dish", &F::dish},
+        {"dishNext", &F::dishNext},
+        {"dishNoodle", &F::dishNoodle},
+        {"paddle", &F::stirAct},
+        {"paddle2", &F::paddle2, &F::stirSauce},
+        {"tongs", &F::stirAct, &F::stirNoodles},
+        {"paddle3", &F::stirAct, &F::stirStarch},
+        {"paddle4", &F::stirAct, &F::stirMix},
+        {"paddle5", &F::stirAct, &F::stirTang},
+        {"coverOpen", &F::coverOpen},
+        {"coverClose", &F::coverClose},
     };
-    for (const Pour& p : table)
-        if (name == p.name) return &p;
+    for (const Action& a : table)
+        if (name == a.name) return &a;
     return nullptr;
 }
 
@@ -98,7 +141,11 @@ std::deque<std::string> FrypanObj::plan(int scene) {
     }
 }
 
-FrypanObj::FrypanObj(CookingHost& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
+FrypanObj::FrypanObj(CookingHost& game, MenuObjRange& menu)
+    : _inGame(game),
+      _menu(menu),
+      _actArray([this](const std::string& action) { act(action, 0); },
+                [this] { _inGame.clearScene(); }) {
     name = "frypanObj";
     visible = false;
     build();
@@ -133,16 +180,153 @@ void FrypanObj::centreOnWok(eng::DisplayObject* picture) {
 }
 
 void FrypanObj::build() {
-    body = image("panT0000", "body");
-    body->setPosition(62, 177);
-    body->touchable = false;
-    oil = image("oil0000", "oil");
-    centreOnWok(oil);
-    oilBubble = clip("oilBubble", "oilBubble", 24, true);
-    centreOnWok(oilBubble);
-    oilBottle = image("oilBottle0000", "oilBottle");
-    oilBottle->pivotX = 45;
-    oilBottle->pivotY = 130;
+    using F = FrypanObj;
+    using I = Item;
+    static const Item items[] = {
+        {"body", &F::body, "panT0000", I::atUntouched(62, 177)},
+        {"oil", &F::oil, "oil0000", I::onWok()},
+        {"oilBubble", &F::oilBubble, "oilBubble", I::onWok(), I::loops(24)},
+        {"oilBottle", &F::oilBottle, "oilBottle0000", I::pivot(45, 130)},
+        {"vMeat", &F::buildMeat},
+        {"jang", &F::jang, "jang0000", I::onWok()},
+        {"jangBowl", &F::jangBowl, "jangDish", I::centred(), I::once(30)},
+        {"jangDrop", &F::jangDrop, "mJang", I::atUntouched(112, 232), I::once(30)},
+        {"dishMat", &F::dishMat, "dishMat", I::onWok(), {}, {1, 8}},
+        {"soy", &F::soy, "soy0000", I::onWok()},
+        {"sugar", &F::sugar, "sugar0000", I::onWok()},
+        {"chup", &F::chup, "chup0000", I::onWok()},
+        {"oyster", &F::oyster, "oyster0000", I::onWok()},
+        {"oysterBottle", &F::oysterBottle, "oysterBottle", I::pivot(45, 70)},
+        {"mixMat", &F::mixMat, "mixMat0000", I::onWok()},
+        {"noodle", &F::noodle, "noodle0000", I::onWok()},
+        {"compNoodle", &F::compNoodle, "compNoodle0000", I::onWok()},
+        {"compJang", &F::compJang, "compJang", I::onWok()},
+        {"compMat", &F::compMat, "jangMat", I::onWok(), {}, {0, 3}},
+        {"starch", &F::starch, "starch0000", I::onWok()},
+        {"water", &F::water, "water", I::onWok()},
+        {"waterBottle", &F::waterBottle, "waterBottle0000", I::pivot(100, 50)},
+        {"waterDrop", &F::waterDrop, "mWater", I::atUntouched(218, 150), I::loops(30)},
+        {"sugarBottle", &F::sugarBottle, "sugarBottle0000", I::pivot(45, 70)},
+        {"sugarDrop", &F::sugarDrop, "mSugar", I::atUntouched(256, 214), I::loops(24)},
+        {"soyBottle", &F::soyBottle, "soyBottle", I::pivot(45, 130)},
+        {"soyDrop", &F::soyDrop, "mSoy", I::atUntouched(210, 204), I::once(24)},
+        {"chupBottle", &F::chupBottle, "chupBottle", I::pivot(40, 120)},
+        {"chupDrop", &F::chupDrop, "chupDrop", I::atUntouched(234, 272), I::once(24)},
+        {"mixJang", &F::mixJang, "mixJang0000", I::onWok()},
+        {"bubbleObj", &F::bubbleObj, "bubbleObj", I::onWok(), I::loops(30)},
+        {"waterBubble", &F::waterBubble, "waterBubble", I::onWok(), I::loops(30)},
+        {"tangMix", &F::tangMix, "tangMix0000", I::onWok()},
+        {"tangRollMat", &F::tangRollMat, "tangRollMat", I::onWok(), {}, {0, 4}},
+        {"tangBubble", &F::tangBubble, "tangBubble", I::onWok(), I::loops(30)},
+        {"dishObj", &F::buildDish},
+        {"oil2Bottle", &F::oil2Bottle, "oil2Bottle0000", I::pivot(45, 130)},
+        // It falls from wherever its pour starts it.
+        {"oilDrop", &F::oilDrop, "oilDrop", I::atUntouched(212, 0), I::once(24)},
+        {"starchDish", &F::starchDish, "starchDish0000", I::centred()},
+        {"starchDrop", &F::starchDrop, "mStarch", I::atUntouched(262, 228), I::loops(30)},
+        {"phisicsWorld", &F::buildPhisicsWorld},
+        {"bodyB", &F::bodyB, "panB0000", I::atUntouched(62, 177)},
+        {"cover", &F::cover, "panCap0000", I::at(62, kLidY)},
+        {"spin", &F::spin, "spin", I::onWok(), I::loops(30)},
+        {"paddle", &F::paddle, "paddle0000", I::pivot(50, 200)},
+        {"tongs", &F::tongs, "tongs0000", I::pivot(50, 200)},
+    };
+    for (const Item& item : items) make(item);
+
+    using S = SoundMgr;
+    using W = WokPour;
+    // Container, pour animation, what it adds to the wok; then where and how it pours.
+    struct Row {
+        Slot box;
+        eng::MovieClip* F::*drop;
+        Slot added;
+        const char* name;
+        float x, y;
+        const char* capSound;
+        float angle;
+        const char* pourSound;
+        W::Form form = W::REGULAR;
+    };
+    static const Row pours[] = {
+        {&F::soyBottle, &F::soyDrop, &F::soy, "soy", 365, 185, S::SOUND_CAP_OPEN_HIGH, -100,
+         S::SOUND_WATER_POUR_LOW},
+        {&F::soyBottle, &F::soyDrop, &F::mixJang, "soy2", 365, 185, S::SOUND_CAP_OPEN_HIGH, -100,
+         S::SOUND_WATER_POUR_LOW},
+        {&F::sugarBottle, &F::sugarDrop, &F::sugar, "sugar", 365, 205, nullptr, -100,
+         S::SOUND_POWDER_DROP},
+        {&F::chupBottle, &F::chupDrop, &F::chup, "chup", 365, 220, S::SOUND_CAP_OPEN_LOW, -120,
+         S::SOUND_WATER_POUR_LOW},
+        {&F::oilBottle, &F::oilDrop, &F::oil, "oil", 365, 205, nullptr, -100, S::SOUND_WATER_DROP,
+         W::OIL},
+        {&F::oil2Bottle, &F::oilDrop, Slot(), "oil2", 365, 205, nullptr, -100, S::SOUND_WATER_DROP,
+         W::OIL2},
+        {&F::oysterBottle, nullptr, &F::oyster, "oyster", 365, 180, S::SOUND_CAP_OPEN_HIGH, -140,
+         S::SOUND_KECHUP_SOURCE, W::OYSTER},
+        {&F::waterBottle, &F::waterDrop, &F::water, "water", 395, 120, nullptr, -45,
+         S::SOUND_WATER_POUR, W::WATER},
+        {&F::starchDish, &F::starchDrop, &F::starch, "starch", 355, 224, nullptr, -45,
+         S::SOUND_WATER_POUR_LOW, W::STARCH},
+        {&F::jangBowl, &F::jangDrop, &F::jang, "jang", 79, 224, nullptr, 75,
+         S::SOUND_SOURCE_QUICK_DROP, W::JANG},
+    };
+    for (const Row& r : pours)
+        _pours.emplace_back(W::Spec{r.name, r.x, r.y, r.capSound, r.angle, r.pourSound, r.form},
+                            picture(r.box), r.drop ? this->*r.drop : nullptr, picture(r.added));
+}
+
+void FrypanObj::make(const Item& item) {
+    auto place = [&where = item.where, this](eng::DisplayObject* picture) {
+        switch (where.kind) {
+            case Item::Where::ON_WOK:
+                centreOnWok(picture);
+                break;
+            case Item::Where::CENTRED:
+                picture->alignPivotCenter();
+                break;
+            case Item::Where::PIVOT:
+                picture->pivotX = where.x;
+                picture->pivotY = where.y;
+                break;
+            case Item::Where::AT:
+                picture->setPosition(where.x, where.y);
+                break;
+        }
+        if (!where.touchable) picture->touchable = false;
+    };
+    std::visit(
+        [&](auto slot) {
+            using T = decltype(slot);
+            if constexpr (std::is_same_v<T, eng::Image * FrypanObj::*>) {
+                place(this->*slot = image(item.texture, item.field));
+            } else if constexpr (std::is_same_v<T, eng::MovieClip * FrypanObj::*>) {
+                place(this->*slot = clip(item.texture, item.field, item.anim.fps, item.anim.loop));
+            } else if constexpr (std::is_same_v<T, std::vector<eng::Image*> FrypanObj::*>) {
+                for (int i = item.run.first; i < item.run.first + item.run.count; ++i) {
+                    char tex[32];
+                    std::snprintf(tex, sizeof tex, "%s%04d", item.texture, i);
+                    place((this->*slot).emplace_back(image(tex, item.field)));
+                }
+            } else if constexpr (std::is_same_v<T, void (FrypanObj::*)()>) {
+                (this->*slot)();
+            }
+        },
+        item.slot);
+}
+
+eng::DisplayObject* FrypanObj::picture(const Slot& slot) const {
+    return std::visit(
+        [this](auto s) -> eng::DisplayObject* {
+            using T = decltype(s);
+            if constexpr (std::is_same_v<T, eng::Image * FrypanObj::*> ||
+                          std::is_same_v<T, eng::MovieClip * FrypanObj::*>)
+                return this->*s;
+            else
+                return nullptr;
+        },
+        slot);
+}
+
+void FrypanObj::buildMeat() {
     eng::Random& random = eng::Random::shared();
     for (int i = 0; i < MEAT_COUNT; ++i) {
         eng::MovieClip* piece = clip("mMeat", "mMeat", 12, false);
@@ -152,115 +336,15 @@ void FrypanObj::build() {
         if (random.next() < 0.5) piece->scaleX = -piece->scaleX;
         vMeat.push_back(piece);
     }
-    jang = image("jang0000", "jang");
-    centreOnWok(jang);
-    jangBowl = clip("jangDish", "jangBowl", 30, false);
-    jangBowl->alignPivotCenter();
-    jangDrop = clip("mJang", "jangDrop", 30, false);
-    jangDrop->setPosition(112, 232);
-    jangDrop->touchable = false;
-    for (int i = 0; i < 8; ++i) {
-        char tex[24];
-        std::snprintf(tex, sizeof tex, "dishMat%04d", i + 1);
-        dishMat[i] = image(tex, "dishMat");
-        centreOnWok(dishMat[i]);
-    }
-    soy = image("soy0000", "soy");
-    centreOnWok(soy);
-    sugar = image("sugar0000", "sugar");
-    centreOnWok(sugar);
-    chup = image("chup0000", "chup");
-    centreOnWok(chup);
-    oyster = image("oyster0000", "oyster");
-    centreOnWok(oyster);
-    oysterBottle = clip("oysterBottle", "oysterBottle", 12, false);
-    oysterBottle->pivotX = 45;
-    oysterBottle->pivotY = 70;
-    mixMat = image("mixMat0000", "mixMat");
-    centreOnWok(mixMat);
-    noodle = image("noodle0000", "noodle");
-    centreOnWok(noodle);
-    compNoodle = image("compNoodle0000", "compNoodle");
-    centreOnWok(compNoodle);
-    compJang = clip("compJang", "compJang", 12, false);
-    centreOnWok(compJang);
-    for (int i = 0; i < 3; ++i) {
-        char tex[24];
-        std::snprintf(tex, sizeof tex, "jangMat%04d", i);
-        compMat[i] = image(tex, "compMat");
-        centreOnWok(compMat[i]);
-    }
-    starch = image("starch0000", "starch");
-    centreOnWok(starch);
-    water = clip("water", "water", 12, false);
-    centreOnWok(water);
-    waterBottle = image("waterBottle0000", "waterBottle");
-    waterBottle->pivotX = 100;
-    waterBottle->pivotY = 50;
-    waterDrop = clip("mWater", "waterDrop", 30, true);
-    waterDrop->setPosition(218, 150);
-    waterDrop->touchable = false;
-    sugarBottle = image("sugarBottle0000", "sugarBottle");
-    sugarBottle->pivotX = 45;
-    sugarBottle->pivotY = 70;
-    sugarDrop = clip("mSugar", "sugarDrop", 24, true);
-    sugarDrop->setPosition(256, 214);
-    sugarDrop->touchable = false;
-    soyBottle = clip("soyBottle", "soyBottle", 12, false);
-    soyBottle->pivotX = 45;
-    soyBottle->pivotY = 130;
-    soyDrop = clip("mSoy", "soyDrop", 24, false);
-    soyDrop->setPosition(210, 204);
-    soyDrop->touchable = false;
-    chupBottle = clip("chupBottle", "chupBottle", 12, false);
-    chupBottle->pivotX = 40;
-    chupBottle->pivotY = 120;
-    chupDrop = clip("chupDrop", "chupDrop", 24, false);
-    chupDrop->setPosition(234, 272);
-    chupDrop->touchable = false;
-    mixJang = image("mixJang0000", "mixJang");
-    centreOnWok(mixJang);
-    bubbleObj = clip("bubbleObj", "bubbleObj", 30, true);
-    centreOnWok(bubbleObj);
-    waterBubble = clip("waterBubble", "waterBubble", 30, true);
-    centreOnWok(waterBubble);
-    tangMix = image("tangMix0000", "tangMix");
-    centreOnWok(tangMix);
-    for (int i = 0; i < 4; ++i) {
-        char tex[24];
-        std::snprintf(tex, sizeof tex, "tangRollMat%04d", i);
-        tangRollMat[i] = image(tex, "tangRollMat");
-        centreOnWok(tangRollMat[i]);
-    }
-    tangBubble = clip("tangBubble", "tangBubble", 30, true);
-    centreOnWok(tangBubble);
+}
+
+void FrypanObj::buildDish() {
     dishObj = addChild(std::make_unique<DishObj>([this](int load) { putDishHandler(load); }));
     dishObj->setPosition(150, 220);
-    oil2Bottle = image("oil2Bottle0000", "oil2Bottle");
-    oil2Bottle->pivotX = 45;
-    oil2Bottle->pivotY = 130;
-    oilDrop = clip("oilDrop", "oilDrop", 24, false);
-    oilDrop->x = 212;
-    oilDrop->touchable = false;
-    starchDish = image("starchDish0000", "starchDish");
-    starchDish->alignPivotCenter();
-    starchDrop = clip("mStarch", "starchDrop", 30, true);
-    starchDrop->setPosition(262, 228);
-    starchDrop->touchable = false;
+}
+
+void FrypanObj::buildPhisicsWorld() {
     phisicsWorld = addChild(std::make_unique<PhisicsWorld>(PhisicsWorld::PAN_BOWL, 60, 108, 265));
-    bodyB = image("panB0000", "bodyB");
-    bodyB->setPosition(62, 177);
-    bodyB->touchable = false;
-    cover = image("panCap0000", "cover");
-    cover->setPosition(62, kLidY);
-    spin = clip("spin", "spin", 30, true);
-    centreOnWok(spin);
-    paddle = image("paddle0000", "paddle");
-    paddle->pivotX = 50;
-    paddle->pivotY = 200;
-    tongs = image("tongs0000", "tongs");
-    tongs->pivotX = 50;
-    tongs->pivotY = 200;
 }
 
 void FrypanObj::init() {
@@ -288,18 +372,12 @@ void FrypanObj::init() {
 
 void FrypanObj::ready(int scene) {
     _nowMenu = scene;
-    _actArray = plan(scene);
+    _actArray.load(plan(scene));
     nextAct();
 }
 
 void FrypanObj::nextAct() {
-    if (_actArray.empty()) {
-        _inGame.clearScene();
-        return;
-    }
-    std::string next = _actArray.front();
-    _actArray.pop_front();
-    act(next, 0);
+    _actArray.next();
 }
 
 void FrypanObj::destroy() {
@@ -394,34 +472,43 @@ void FrypanObj::actPhisicsHandler(eng::Event& e) {
 }
 
 void FrypanObj::countMove() {
-    const int n = _spinCnt;
-    if (_nowType == "paddle2") {
-        if (n == 140)
-            act("paddle2", 2);
-        else
-            mixJang->setScale(0.3f + static_cast<float>(n) / 140 * 0.9f);
-    } else if (_nowType == "tongs") {
-        if (n == 140)
-            act("tongs", 1);
-        else
-            noodle->rotation += 0.01f;
-    } else if (_nowType == "paddle3") {
-        if (n == 100) compJang->setCurrentFrame(1);
-        if (n == 240) act("paddle3", 1);
-        starch->rotation += 0.01f;
-        starch->alpha = std::max(0.0f, starch->alpha - 0.01f);
-        compJang->rotation += 0.02f;
-        compMat[0]->rotation += 0.01f;
-        compMat[1]->rotation += 0.03f;
-        compMat[2]->rotation += 0.04f;
-    } else if (_nowType == "paddle4") {
-        if (n == 100) act("paddle4", 1);
-    } else if (_nowType == "paddle5") {
-        tangMix->rotation += 0.02f;
-        const float turns[] = {0.01f, 0.05f, 0.04f, 0.03f};
-        for (int i = 0; i < 4; ++i) tangRollMat[i]->rotation += turns[i];
-        if (n == 240) act("paddle5", 1);
-    }
+    const Action* a = actionOf(_nowType);
+    if (a && a->onMove) (this->*a->onMove)(_spinCnt);
+}
+
+void FrypanObj::stirSauce(int n) {
+    if (n == 140)
+        act("paddle2", 2);
+    else
+        mixJang->setScale(0.3f + static_cast<float>(n) / 140 * 0.9f);
+}
+
+void FrypanObj::stirNoodles(int n) {
+    if (n == 140)
+        act("tongs", 1);
+    else
+        noodle->rotation += 0.01f;
+}
+
+void FrypanObj::stirStarch(int n) {
+    if (n == 100) compJang->setCurrentFrame(1);
+    if (n == 240) act("paddle3", 1);
+    starch->rotation += 0.01f;
+    starch->alpha = std::max(0.0f, starch->alpha - 0.01f);
+    compJang->rotation += 0.02f;
+    const float turns[] = {0.01f, 0.03f, 0.04f};
+    for (size_t i = 0; i < compMat.size(); ++i) compMat[i]->rotation += turns[i];
+}
+
+void FrypanObj::stirMix(int n) {
+    if (n == 100) act("paddle4", 1);
+}
+
+void FrypanObj::stirTang(int n) {
+    tangMix->rotation += 0.02f;
+    const float turns[] = {0.01f, 0.05f, 0.04f, 0.03f};
+    for (size_t i = 0; i < tangRollMat.size(); ++i) tangRollMat[i]->rotation += turns[i];
+    if (n == 240) act("paddle5", 1);
 }
 
 void FrypanObj::hookSound() const {
@@ -464,171 +551,37 @@ void FrypanObj::putDishHandler(int load) {
 }
 
 // --- actions ---
-
 void FrypanObj::act(const std::string& name, int step) {
     _nowType = name;
     eng::Trace::emit("wokAct", {{"name", name}, {"step", step}});
-    if (const Pour* p = pourOf(name)) {
-        pour(*p, step);
-    } else if (name == "power") {
-        _menu.ready(MenuObjRange::POWER);
-    } else if (name == "dish") {
-        dishObj->show(_nowMenu == 14 ? 10 : 0);
-    } else if (name == "dishNext") {
-        dishObj->showNext();
-    } else if (name == "dishNoodle") {
-        restart(waterBubble);
-        dishObj->show(9);
-    } else if (name == "coverClose") {
-        lidDown(true);
-        juggler().delayCall(*this, 0.8, [this] { nextAct(); });
-    } else if (name == "coverOpen") {
-        coverOpen(step);
-    } else if (name == "paddle2") {
-        paddle2(step);
-    } else if (name == "paddle" || name == "paddle3" || name == "paddle4" || name == "paddle5" ||
-               name == "tongs") {
-        stirAct(name, step);
-    }
+    if (const Action* a = actionOf(name)) (this->*a->run)(name, step);
 }
 
-void FrypanObj::pour(const Pour& p, int step) {
-    const std::string name = p.name;
-    eng::DisplayObject* box = name == "soy" || name == "soy2" ? soyBottle
-                              : name == "sugar"               ? sugarBottle
-                              : name == "chup"                ? chupBottle
-                              : name == "oil"                 ? oilBottle
-                              : name == "oil2"                ? oil2Bottle
-                              : name == "oyster"              ? oysterBottle
-                              : name == "water"               ? waterBottle
-                              : name == "starch"              ? starchDish
-                                                              : jangBowl;
-    eng::MovieClip* drop = name == "soy" || name == "soy2"   ? soyDrop
-                           : name == "sugar"                 ? sugarDrop
-                           : name == "chup"                  ? chupDrop
-                           : name == "oil" || name == "oil2" ? oilDrop
-                           : name == "oyster"                ? nullptr
-                           : name == "water"                 ? waterDrop
-                           : name == "starch"                ? starchDrop
-                                                             : jangDrop;
-    eng::DisplayObject* picture = name == "soy"      ? soy
-                                  : name == "soy2"   ? mixJang
-                                  : name == "sugar"  ? sugar
-                                  : name == "chup"   ? chup
-                                  : name == "oil"    ? oil
-                                  : name == "oil2"   ? nullptr
-                                  : name == "oyster" ? oyster
-                                  : name == "water"  ? water
-                                  : name == "starch" ? starch
-                                                     : jang;
-    auto* capped = dynamic_cast<eng::MovieClip*>(box);
-    const bool bowl = name == "starch" || name == "jang";
-    const float tilt = bowl ? 0.3f : 0.5f;
-    auto later = [this, name](double seconds, int next) {
-        juggler().delayCall(*this, seconds, [this, name, next] { act(name, next); });
-    };
-    switch (step) {
-        case 0: {
-            box->visible = true;
-            box->rotation = 0;
-            box->alpha = 1;
-            if (capped) capped->setCurrentFrame(0);
-            // The paste bowl comes from the left, everything else from the right.
-            box->setPosition(name == "jang" ? p.x - 200 : p.x + 200, p.y);
-            juggler()
-                .tween(box, 0.5, bowl ? eng::Ease::CircOut : eng::Ease::EaseOut)
-                .moveTo(p.x, p.y);
-            juggler().delayCall(*this, 0.5, [this, box] { attachTap(box); });
-            break;
-        }
-        case 1:
-            detachTap();
-            if (p.capSound && capped) {
-                capped->setCurrentFrame(1);
-                playSound(p.capSound);
-            }
-            juggler().tween(box, tilt).rotateTo(p.angle * kRadPerDeg);
-            later(name == "oyster" ? 0.55 : tilt, 2);
-            break;
-        case 2:
-            if (name == "oyster") {
-                juggler().tween(box, 0.4, eng::Ease::BackOut).moveTo(270, 290);
-                oyster->visible = true;
-                oyster->alpha = 0;
-                juggler().tween(oyster, 0.4, eng::Ease::CircIn).fadeTo(1);
-                playSound(p.pourSound);
-                later(0.5, 3);
-                break;
-            }
-            restart(drop);
-            if (name == "oil" || name == "oil2") {
-                drop->y = 218;
-                juggler().tween(drop, 1.0).moveTo(drop->x, 218 + 130);
-                playSound(p.pourSound);
-                later(name == "oil" ? 0.7 : 1.2, 3);
-            } else if (name == "water") {
-                water->visible = true;
-                water->setCurrentFrame(0);
-                water->alpha = 1;
-                water->y = 388;
-                juggler().tween(water, 1.0).moveTo(water->x, 358);
-                juggler().delayCall(*this, 0.1,
-                                    [pourSound = p.pourSound] { playSound(pourSound); });
-                later(1.1, 3);
-            } else if (name == "starch") {
-                starch->visible = true;
-                starch->alpha = 0;
-                juggler().tween(starch, 0.3).fadeTo(1);
-                juggler().delayCall(*this, 0.1,
-                                    [pourSound = p.pourSound] { playSound(pourSound); });
-                later(0.8, 3);
-            } else {
-                picture->visible = true;
-                picture->alpha = 0;
-                juggler().tween(picture, 0.5).fadeTo(1);
-                if (name == "jang") restart(jangBowl);
-                playSound(p.pourSound);
-                later(name == "jang" ? 0.8 : 0.6, 3);
-            }
-            break;
-        case 3:
-            if (name == "oil2") {
-                halt(drop);
-                juggler().tween(box, 0.5).moveTo(box->x + 300, box->y);
-                juggler().delayCall(*this, 0.6, [this] { nextAct(); });
-                break;
-            }
-            if (bowl) {
-                halt(drop);
-                juggler()
-                    .tween(box, 0.5)
-                    .moveTo(name == "jang" ? box->x - 200 : box->x + 200, box->y)
-                    .rotateTo(0);
-                juggler().delayCall(*this, 0.6, [this] { nextAct(); });
-                break;
-            }
-            if (name == "oyster") {
-                juggler().tween(box, 0.5).moveTo(p.x, p.y).rotateTo(0);
-            } else {
-                if (name != "oil") halt(drop);
-                juggler().tween(box, 0.5).rotateTo(0);
-            }
-            if (name == "oil") {
-                oil->visible = true;
-                oil->alpha = 1;
-                oil->setScale(0);
-                juggler().tween(oil, 0.5, eng::Ease::CircOut).scaleTo(1);
-            }
-            later(0.5, 4);
-            break;
-        case 4:
-            if (name == "oil") halt(drop);
-            juggler().tween(box, 0.5).moveTo(box->x + 200, box->y);
-            juggler().delayCall(*this, 0.6, [this] { nextAct(); });
-            break;
-        default:
-            break;
-    }
+void FrypanObj::power(const std::string&, int) {
+    _menu.ready(MenuObjRange::POWER);
+}
+
+void FrypanObj::dish(const std::string&, int) {
+    dishObj->show(_nowMenu == 14 ? 10 : 0);
+}
+
+void FrypanObj::dishNext(const std::string&, int) {
+    dishObj->showNext();
+}
+
+void FrypanObj::dishNoodle(const std::string&, int) {
+    restart(waterBubble);
+    dishObj->show(9);
+}
+
+void FrypanObj::coverClose(const std::string&, int) {
+    lidDown(true);
+    juggler().delayCall(*this, 0.8, [this] { nextAct(); });
+}
+
+void FrypanObj::pour(const std::string& name, int step) {
+    for (const WokPour& p : _pours)
+        if (name == p.name()) p.run(step, *this);
 }
 
 void FrypanObj::bringTool(eng::DisplayObject* tool, bool physics, double delay) {
@@ -701,7 +654,7 @@ void FrypanObj::stirAct(const std::string& name, int step) {
     }
 }
 
-void FrypanObj::paddle2(int step) {
+void FrypanObj::paddle2(const std::string&, int step) {
     switch (step) {
         case 0:
             water->visible = true;
@@ -746,7 +699,7 @@ void FrypanObj::paddle2(int step) {
     }
 }
 
-void FrypanObj::coverOpen(int step) {
+void FrypanObj::coverOpen(const std::string&, int step) {
     switch (step) {
         case 0:
             juggler().removeTweens(cover);

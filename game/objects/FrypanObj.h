@@ -1,12 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/objects/ActQueue.h"
+#include "game/objects/WokPour.h"
 
 namespace eng {
 class Image;
@@ -46,10 +48,24 @@ class FrypanObj : public eng::Sprite {
     static std::deque<std::string> plan(int scene);
 
   private:
+    // A pour runs its steps on the wok's own pictures, taps and delayed calls.
+    friend class WokPour;
+
+    // Where a picture of the wok is kept: one picture, a numbered run of stills, or a builder of
+    // its own.
+    using Slot =
+        std::variant<std::monostate, eng::Image * FrypanObj::*, eng::MovieClip * FrypanObj::*,
+                     std::vector<eng::Image*> FrypanObj::*, void (FrypanObj::*)()>;
+    struct Item;
     void build();
+    void make(const Item& item);
     eng::Image* image(const std::string& texture, const char* fieldName);
     eng::MovieClip* clip(const std::string& base, const char* fieldName, float fps, bool loop);
     void centreOnWok(eng::DisplayObject* picture);
+    void buildMeat();
+    void buildDish();
+    void buildPhisicsWorld();
+    eng::DisplayObject* picture(const Slot& slot) const;
 
     // --- gestures ---
     void attachTap(eng::DisplayObject* target);
@@ -63,12 +79,23 @@ class FrypanObj : public eng::Sprite {
     void hookSound() const;
 
     // --- actions ---
-    struct Pour;
-    static const Pour* pourOf(const std::string& name);
-    void pour(const Pour& p, int step);
+    struct Action;
+    static const Action* actionOf(const std::string& name);
+    void pour(const std::string& name, int step);
+    void power(const std::string& name, int step);
+    void dish(const std::string& name, int step);
+    void dishNext(const std::string& name, int step);
+    void dishNoodle(const std::string& name, int step);
+    void coverClose(const std::string& name, int step);
+    void coverOpen(const std::string& name, int step);
+    void paddle2(const std::string& name, int step);
     void stirAct(const std::string& name, int step);
-    void paddle2(int step);
-    void coverOpen(int step);
+    // What each counted stirring move does, with the move's count.
+    void stirSauce(int n);
+    void stirNoodles(int n);
+    void stirStarch(int n);
+    void stirMix(int n);
+    void stirTang(int n);
     void bringTool(eng::DisplayObject* tool, bool physics, double delay);
     void lidDown(bool withSound);
     void flash(eng::DisplayObject* picture);
@@ -78,7 +105,8 @@ class FrypanObj : public eng::Sprite {
     CookingHost& _inGame;
     MenuObjRange& _menu;
     int _nowMenu = 0;
-    std::deque<std::string> _actArray;
+    ActQueue _actArray;
+    std::vector<WokPour> _pours;
     std::string _nowType;
     int _spinCnt = 0;
     eng::DisplayObject* _flashed = nullptr;
@@ -96,7 +124,7 @@ class FrypanObj : public eng::Sprite {
     eng::Image* jang = nullptr;
     eng::MovieClip* jangBowl = nullptr;
     eng::MovieClip* jangDrop = nullptr;
-    std::array<eng::Image*, 8> dishMat{};
+    std::vector<eng::Image*> dishMat;
     eng::Image* soy = nullptr;
     eng::Image* sugar = nullptr;
     eng::Image* chup = nullptr;
@@ -106,7 +134,7 @@ class FrypanObj : public eng::Sprite {
     eng::Image* noodle = nullptr;
     eng::Image* compNoodle = nullptr;
     eng::MovieClip* compJang = nullptr;
-    std::array<eng::Image*, 3> compMat{};
+    std::vector<eng::Image*> compMat;
     eng::Image* starch = nullptr;
     eng::MovieClip* water = nullptr;
     eng::Image* waterBottle = nullptr;
@@ -121,7 +149,7 @@ class FrypanObj : public eng::Sprite {
     eng::MovieClip* bubbleObj = nullptr;
     eng::MovieClip* waterBubble = nullptr;
     eng::Image* tangMix = nullptr;
-    std::array<eng::Image*, 4> tangRollMat{};
+    std::vector<eng::Image*> tangRollMat;
     eng::MovieClip* tangBubble = nullptr;
     DishObj* dishObj = nullptr;
     eng::Image* oil2Bottle = nullptr;

@@ -40,7 +40,11 @@ std::unique_ptr<eng::MovieClip> clip(eng::TextureAtlas* atlas, const char* base,
 }
 }  // namespace
 
-PotObj::PotObj(CookingHost& game, MenuObjRange& menu) : _inGame(game), _menu(menu) {
+PotObj::PotObj(CookingHost& game, MenuObjRange& menu)
+    : _inGame(game),
+      _menu(menu),
+      _actArray([this](const std::string& action) { act(action, 0); },
+                [this] { _inGame.clearScene(); }) {
     name = "potObj";
     visible = false;
     eng::TextureAtlas* a3 = Assets::getAtlas3();
@@ -101,18 +105,12 @@ void PotObj::init() {
 
 void PotObj::ready(int scene) {
     _nowMenu = scene;
-    _actArray = {"power", "oil", "dish", "fry"};
+    _actArray.load({"power", "oil", "dish", "fry"});
     nextAct();
 }
 
 void PotObj::nextAct() {
-    if (_actArray.empty()) {
-        _inGame.clearScene();
-        return;
-    }
-    std::string next = _actArray.front();
-    _actArray.pop_front();
-    act(next, 0);
+    _actArray.next();
 }
 
 void PotObj::destroy() {

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "game/objects/ActQueue.h"
 
 namespace eng {
 class Image;
@@ -45,7 +45,7 @@ class PotObj : public eng::Sprite {
     CookingHost& _inGame;
     MenuObjRange& _menu;
     int _nowMenu = 0;
-    std::deque<std::string> _actArray;
+    ActQueue _actArray;
     std::string _nowType;
     eng::Image* body = nullptr;
     eng::MovieClip* oil = nullptr;
