@@ -1,44 +1,60 @@
 #pragma once
 
-#include <filesystem>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
-struct sqlite3;
+#include "server/ReportStore.h"
 
 namespace lumosrv {
 
-// The server's SQLite file: one row per version check, per ad-reward report and per click log,
-// so that a maker can count views, clicks and installs. Values are bound, never spliced into SQL.
-// Safe to use from the server's worker threads.
+// The server's rows, written by one thread of its own that commits whatever the workers handed
+// it meanwhile in one transaction: a commit per batch, not per row, and no lock held by a
+// worker while the disk works. Each add waits for its row's commit and says whether it holds.
 class ReportDb {
   public:
-    struct VersionCheck {
-        std::string path, gid, pub, adid, body;
-    };
-    struct Report {
-        std::string flag, uid, appid, adid, gcode, reward_app, body;
-        long long reward_type = 0, reward_code = 0;
-        bool hasValue = false;  // the record carried a `value` member
-    };
-    struct Click {
-        std::string gid, c_type;
+    using VersionCheck = ReportStore::VersionCheck;
+    using Report = ReportStore::Report;
+    using Click = ReportStore::Click;
+    using Row = ReportStore::Row;
+
+    struct Counts {
+        uint64_t stored = 0;
+        uint64_t lost = 0;  // rows whose commit failed
     };
 
-    // Throws std::runtime_error when the file cannot be opened or set up.
-    explicit ReportDb(const std::filesystem::path& file);
+    explicit ReportDb(std::unique_ptr<ReportStore> store);
     ~ReportDb();
     ReportDb(const ReportDb&) = delete;
     ReportDb& operator=(const ReportDb&) = delete;
 
-    void addVersionCheck(const VersionCheck& row);
-    void addReport(const Report& row);
-    void addClick(const Click& row);
+    // True once the row is committed; false (with the reason in lastError) when it is not.
+    bool add(Row row);
+    Counts counts() const { return {_stored.load(), _lost.load()}; }
+    std::string lastError() const;
 
   private:
-    void exec(const char* sql);
-    sqlite3* _db = nullptr;
-    std::mutex _mutex;
+    struct Pending {
+        Row row;
+        bool done = false;
+        bool ok = false;
+    };
+    void writeLoop();
+
+    std::unique_ptr<ReportStore> _store;
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _committed;
+    std::vector<Pending*> _queue;
+    bool _closing = false;
+    std::string _lastError;
+    std::atomic<uint64_t> _stored = 0, _lost = 0;
+    std::thread _writer;
 };
 
 }  // namespace lumosrv

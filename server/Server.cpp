@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 
 #include "server/MoreGamesPage.h"
 #include "server/ReportDb.h"
+#include "server/ReportStore.h"
 #include "server/StaticSite.h"
 
 namespace lumosrv {
@@ -57,11 +59,42 @@ std::string textAt(const nlohmann::json& j, const char* group, const char* key) 
     return v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump();
 }
 
-long long integerAt(const nlohmann::json& j, const char* group, const char* key) {
-    const std::string text = textAt(j, group, key);
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    return end == text.c_str() ? 0 : v;
+// An integer member in [low, high], as a JSON integer or the plain decimal text of one; nothing
+// for anything else ("1e300", "1; DROP", 2.5, absent).
+std::optional<long long> integerAt(const nlohmann::json& j, const char* group, const char* key,
+                                   long long low, long long high) {
+    if (!j.is_object() || !j.contains(group) || !j[group].is_object()) return std::nullopt;
+    const auto& g = j[group];
+    if (!g.contains(key)) return std::nullopt;
+    const auto& v = g[key];
+    long long n = 0;
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > 1ULL << 62) return std::nullopt;
+        n = v.get<long long>();
+    } else if (v.is_string()) {
+        const std::string text = v.get<std::string>();
+        const bool negative = !text.empty() && text[0] == '-';
+        const size_t digits = text.size() - (negative ? 1 : 0);
+        if (digits == 0 || digits > 18 ||
+            text.find_first_not_of("0123456789", negative ? 1 : 0) != std::string::npos)
+            return std::nullopt;
+        n = std::stoll(text);
+    } else {
+        return std::nullopt;
+    }
+    if (n < low || n > high) return std::nullopt;
+    return n;
+}
+
+bool knownReportFlag(const std::string& flag) {
+    for (const char* known : {"adzem_view", "install_click", "run_reward", "install_reward"})
+        if (flag == known) return true;
+    return false;
+}
+
+void refuse(httplib::Response& res, int status, const std::string& why) {
+    res.status = status;
+    res.set_content(nlohmann::json{{"error", why}}.dump(), "application/json");
 }
 
 int freePortNobodyListensOn(const std::string& host) {
@@ -100,7 +133,7 @@ Server::Server(ServerOptions options) : _options(std::move(options)) {
     }
     if (_options.pictures.empty()) _options.pictures = _options.content.parent_path() / "pictures";
     if (_options.db.empty()) _options.db = "lumo-server.db";
-    _db = std::make_unique<ReportDb>(_options.db);
+    _db = std::make_unique<ReportDb>(ReportStore::open(_options.db, _options.dbMaxBytes));
     if (!_options.site.empty()) _site = std::make_unique<StaticSite>(_options.site);
     _log = [](const std::string& line) { std::cout << "[lumo-server] " << line << std::endl; };
 }
@@ -120,6 +153,24 @@ std::string Server::baseUrl() const {
 
 void Server::log(const std::string& line) {
     if (_options.log && _log) _log(line);
+}
+
+void Server::logAlways(const std::string& line) {
+    if (_log) _log(line);
+}
+
+Server::Counts Server::counts() const {
+    const auto rows = _db->counts();
+    return {_versionChecks.load(), rows.stored, rows.lost};
+}
+
+void Server::status(httplib::Response& res) {
+    const Counts c = counts();
+    res.set_content(nlohmann::json{{"version_checks", c.versionChecks},
+                                   {"rows_stored", c.rowsStored},
+                                   {"rows_lost", c.rowsLost}}
+                        .dump(),
+                    "application/json");
 }
 
 void Server::start() {
@@ -195,6 +246,8 @@ void Server::routes() {
     });
     _http->Get(CLICK_PATH,
                [this](const httplib::Request& req, httplib::Response& res) { click(req, res); });
+    _http->Get(STATUS_PATH,
+               [this](const httplib::Request&, httplib::Response& res) { status(res); });
     _http->Get(MORE_GAMES_PATH, [this](const httplib::Request& req, httplib::Response& res) {
         moreGames(req, res);
     });
@@ -293,9 +346,16 @@ void Server::versionCheck(const httplib::Request& req, httplib::Response& res) {
     ReportDb::VersionCheck row{req.path, textAt(record, "info", "gid"),
                                textAt(record, "info", "pub"), textAt(record, "value", "adid"),
                                record.dump()};
-    _db->addVersionCheck(row);
-    log("version check " + row.path + " gid=" + row.gid + " pub=" + row.pub +
-        " flag=" + textAt(record, "info", "flag"));
+    const std::string line = "version check " + row.path + " gid=" + row.gid + " pub=" + row.pub +
+                             " flag=" + textAt(record, "info", "flag");
+    // The game cannot go on without its answer: a row that cannot be stored costs the maker a
+    // count, never the player the game.
+    if (_db->add(std::move(row)))
+        log(line);
+    else
+        logAlways(line + ": row NOT stored (" + _db->lastError() + "), " +
+                  std::to_string(_db->counts().lost) + " rows lost so far");
+    ++_versionChecks;
     nlohmann::json answer = _content;
     replaceBase(answer, base(req));
     res.set_content(answer.dump(), "application/json");
@@ -310,17 +370,27 @@ void Server::report(const httplib::Request& req, httplib::Response& res) {
     }
     ReportDb::Report row;
     row.flag = textAt(record, "info", "flag");
+    // 0 comes from an offer panel opened before its offer was known; still a view worth counting.
+    const auto type = integerAt(record, "info", "reward_type", 0, 2);
+    const auto code = integerAt(record, "info", "reward_code", 0, INT32_MAX);
+    if (!knownReportFlag(row.flag)) return refuse(res, 400, "unknown flag");
+    if (!type) return refuse(res, 400, "reward_type is not 0, 1 or 2");
+    if (!code) return refuse(res, 400, "reward_code is not an integer in 0..2147483647");
     row.uid = textAt(record, "info", "uid");
     row.appid = textAt(record, "info", "appid");
     row.adid = textAt(record, "info", "adid");
     row.gcode = textAt(record, "info", "gcode");
-    row.reward_type = integerAt(record, "info", "reward_type");
-    row.reward_code = integerAt(record, "info", "reward_code");
+    row.reward_type = *type;
+    row.reward_code = *code;
     row.reward_app = textAt(record, "info", "reward_app");
     row.hasValue = record.contains("value");
     row.body = record.dump();
-    _db->addReport(row);
-    log("report " + row.flag + " app=" + row.reward_app);
+    const std::string line = "report " + row.flag + " app=" + row.reward_app;
+    if (!_db->add(std::move(row))) {
+        logAlways(line + ": row NOT stored (" + _db->lastError() + ")");
+        return refuse(res, 500, "the report could not be stored");
+    }
+    log(line);
     res.set_content("{\"result\": \"ok\"}", "application/json");
 }
 
@@ -333,8 +403,12 @@ void Server::moreGames(const httplib::Request& req, httplib::Response& res) {
 
 void Server::click(const httplib::Request& req, httplib::Response& res) {
     ReportDb::Click row{req.get_param_value("gid"), req.get_param_value("c_type")};
-    _db->addClick(row);
-    log("click " + row.c_type + " gid=" + row.gid);
+    const std::string line = "click " + row.c_type + " gid=" + row.gid;
+    if (!_db->add(std::move(row))) {
+        logAlways(line + ": row NOT stored (" + _db->lastError() + ")");
+        return refuse(res, 500, "the click could not be stored");
+    }
+    log(line);
     res.set_content("ok", "text/plain");
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,8 @@ class Server {
     static constexpr const char* CLICK_PATH = "/minigame/house_icon_log.php";
     // The more-games page the game's button opens ("?LANG=ko" or "en").
     static constexpr const char* MORE_GAMES_PATH = "/";
+    // Counts since start as JSON, for the maker's monitoring and the balancer's health check.
+    static constexpr const char* STATUS_PATH = "/status";
     // Largest request body taken.
     static constexpr size_t MAX_REQUEST = 64 * 1024;
 
@@ -55,6 +58,13 @@ class Server {
     // One line per request; standard output unless replaced.
     void setLog(std::function<void(const std::string&)> log) { _log = std::move(log); }
 
+    struct Counts {
+        uint64_t versionChecks = 0;  // answered, stored or not
+        uint64_t rowsStored = 0;
+        uint64_t rowsLost = 0;  // rows whose commit failed (their requests are in the log)
+    };
+    Counts counts() const;
+
     // The default content shipped with the game's data: <dataDir>/server/content.json.
     static std::filesystem::path defaultContent(const std::filesystem::path& dataDir);
 
@@ -66,8 +76,11 @@ class Server {
     void report(const httplib::Request& req, httplib::Response& res);
     void click(const httplib::Request& req, httplib::Response& res);
     void moreGames(const httplib::Request& req, httplib::Response& res);
+    void status(httplib::Response& res);
     std::string base(const httplib::Request& req) const;
     void log(const std::string& line);
+    // Faults a maker must see even with --quiet.
+    void logAlways(const std::string& line);
 
     ServerOptions _options;
     nlohmann::json _content;
@@ -81,6 +94,7 @@ class Server {
     std::mutex _stopMutex;
     std::condition_variable _stopped;
     std::atomic<bool> _stopping = false;
+    std::atomic<uint64_t> _versionChecks = 0;
 };
 
 }  // namespace lumosrv

@@ -36,6 +36,13 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
             o.db = value();
         } else if (a == "--site") {
             o.site = value();
+        } else if (a == "--db-max-mb") {
+            const std::string& v = value();
+            char* end = nullptr;
+            long long mb = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || mb < 1 || mb > (1LL << 30))
+                throw std::invalid_argument("--db-max-mb expects a size in MB, got '" + v + "'");
+            o.dbMaxBytes = mb * 1024 * 1024;
         } else if (a == "--quiet") {
             o.log = false;
         } else if (a == "--fault") {
@@ -78,7 +85,9 @@ std::string ServerOptions::helpText(const std::string& program) {
         << "                     file: its members replace those of the answer, its files are\n"
         << "                     served in place of the picture folder's\n"
         << "  --pictures DIR     picture folder (default: pictures/ beside the content file)\n"
-        << "  --db FILE          SQLite database (default lumo-server.db)\n"
+        << "  --db WHERE         SQLite file (default lumo-server.db) or a PostgreSQL address\n"
+        << "                     postgresql://user@host:port/dbname (same tables)\n"
+        << "  --db-max-mb N      SQLite only: refuse rows once the file reaches N MB\n"
         << "  --site DIR         serve the files of DIR (the web build) beside the API; the\n"
         << "                     API's paths answer first, so the page is /index.html\n"
         << "  --quiet            no request log\n"

@@ -15,8 +15,9 @@ struct ServerOptions {
     std::filesystem::path content;   // the answer file; empty: content.json of the data
     std::string variant;             // a named case of variants.json beside it; empty: none
     std::filesystem::path pictures;  // picture folder; empty: beside the content file
-    std::filesystem::path db;        // SQLite file; empty: lumo-server.db here
-    std::filesystem::path site;      // web build served beside the API; empty: none
+    std::string db;              // SQLite file or postgresql:// address; empty: lumo-server.db here
+    long long dbMaxBytes = 0;    // SQLite only: inserts past this size fail as on a full disk
+    std::filesystem::path site;  // web build served beside the API; empty: none
     Fault fault = Fault::None;
     double slowSeconds = 0;
     bool log = true;  // one line per request on standard output
