@@ -298,24 +298,29 @@ def main():
     args.server_url = args.server.url
     parts = args.only or ["touch", "jajangmyeon", "tangsuyuk"]
     started = time.monotonic()
+    # As the desktop test plays them: jajangmyeon without ads in Korean, tangsuyuk with ads
+    # filling in English; one shares through the share sheet, one without it.
+    runs = {"touch": lambda: touch_play(args),
+            "jajangmyeon": lambda: autoplay(args, "jajangmyeon", "nofill", "ko-KR", True),
+            "tangsuyuk": lambda: autoplay(args, "tangsuyuk", "fill", "en-US", False)}
+    failed = []
     try:
-        if "touch" in parts:
-            touch_play(args)
-        # As the desktop test plays them: jajangmyeon without ads in Korean, tangsuyuk with
-        # ads filling in English; one shares through the share sheet, one without it.
-        if "jajangmyeon" in parts:
-            autoplay(args, "jajangmyeon", "nofill", "ko-KR", share_stub=True)
-        if "tangsuyuk" in parts:
-            autoplay(args, "tangsuyuk", "fill", "en-US", share_stub=False)
-    except Failure as e:
-        print("browser test FAILED: %s" % e, file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        print("browser test FAILED (see %s)" % args.out, file=sys.stderr)
-        return 1
+        # Each part in a browser of its own: one that fails does not keep the others from telling.
+        for name in parts:
+            try:
+                runs[name]()
+            except Failure as e:
+                failed.append("%s: %s" % (name, e))
+                print("  FAILED %s" % failed[-1], flush=True)
+            except Exception:
+                traceback.print_exc()
+                failed.append("%s: an error in the test (see above)" % name)
     finally:
         args.server.stop()
+    if failed:
+        print("browser test FAILED (%d of %d parts, see %s):\n  %s"
+              % (len(failed), len(parts), args.out, "\n  ".join(failed)), file=sys.stderr)
+        return 1
     print("browser test passed in %.0f s (%s)" % (time.monotonic() - started, args.out))
     return 0
 
