@@ -239,7 +239,11 @@ std::string AppOptions::helpText(const std::string& program, const AppIdentity& 
     // The dialogs' commands come with their stand-ins, which start after options are read.
     NativeAlert::registerScriptCommand();
     PhotoPicker::registerScriptCommand();
-    for (const std::string& usage : Script::commandNames()) out << "  " << usage << "\n";
+    const auto usages = Script::commandUsages();
+    size_t width = 0;
+    for (const auto& u : usages) width = std::max(width, u.usage.size());
+    for (const auto& u : usages)
+        out << "  " << u.usage << std::string(width + 2 - u.usage.size(), ' ') << u.summary << "\n";
     return out.str();
 }
 

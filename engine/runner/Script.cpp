@@ -47,27 +47,42 @@ bool observes(const std::string& name) {
 // Touch id of tap and drag: the mouse's.
 constexpr int kPointerId = 0;
 
-using AddCommand = std::function<void(const std::string&, const std::string&, Script::Handler)>;
+using AddCommand =
+    std::function<void(const std::string&, const std::string&, Script::Help, Script::Handler)>;
+
+// Named arguments that disagree with the signature would make --help lie.
+void checkHelp(const std::string& name, const std::string& signature, const Script::Help& help) {
+    if (help.args.empty()) return;
+    std::istringstream words(help.args);
+    size_t count = 0;
+    for (std::string word; words >> word;) ++count;
+    if (count != signature.size())
+        throw std::logic_error("script command '" + name + "': arguments '" + help.args +
+                               "' do not match its signature '" + signature + "'");
+}
 
 void registerBuiltins(const AddCommand& add) {
-    add("wait", "n", [](ScriptCall& c) { c.waitSeconds(c.number(0)); });
-    add("frames", "i", [](ScriptCall& c) { c.waitFrames(c.integer(0)); });
+    add("wait", "n", {"S", "let S seconds of virtual time pass"},
+        [](ScriptCall& c) { c.waitSeconds(c.number(0)); });
+    add("frames", "i", {"N", "let N frames pass"},
+        [](ScriptCall& c) { c.waitFrames(c.integer(0)); });
     auto touchCommand = [](TouchPhase phase) {
         return [phase](ScriptCall& c) {
             c.host().touch(c.integer(0), phase, static_cast<float>(c.number(1)),
                            static_cast<float>(c.number(2)));
         };
     };
-    add("down", "inn", touchCommand(TouchPhase::Began));
-    add("move", "inn", touchCommand(TouchPhase::Moved));
-    add("up", "inn", touchCommand(TouchPhase::Ended));
-    add("tap", "nn", [](ScriptCall& c) {
+    add("down", "inn", {"ID X Y", "touch ID begins at X Y (the path of real input)"},
+        touchCommand(TouchPhase::Began));
+    add("move", "inn", {"ID X Y", "touch ID moves to X Y"}, touchCommand(TouchPhase::Moved));
+    add("up", "inn", {"ID X Y", "touch ID ends at X Y"}, touchCommand(TouchPhase::Ended));
+    add("tap", "nn", {"X Y", "down, and up one frame later"}, [](ScriptCall& c) {
         float x = static_cast<float>(c.number(0)), y = static_cast<float>(c.number(1));
         ScriptHost& host = c.host();
         host.touch(kPointerId, TouchPhase::Began, x, y);
         c.after(1, [&host, x, y] { host.touch(kPointerId, TouchPhase::Ended, x, y); });
     });
-    add("drag", "nnnni", [](ScriptCall& c) {
+    add("drag", "nnnni", {"X1 Y1 X2 Y2 N", "down, N moves one frame apart, up"}, [](ScriptCall& c) {
         float x1 = static_cast<float>(c.number(0)), y1 = static_cast<float>(c.number(1));
         float x2 = static_cast<float>(c.number(2)), y2 = static_cast<float>(c.number(3));
         int n = c.integer(4);
@@ -81,65 +96,72 @@ void registerBuiltins(const AddCommand& add) {
         }
         c.after(1, [&host, x2, y2] { host.touch(kPointerId, TouchPhase::Ended, x2, y2); });
     });
-    add("back", "", [](ScriptCall& c) { c.host().back(); });
-    add("deactivate", "", [](ScriptCall& c) { c.host().setActive(false); });
-    add("activate", "", [](ScriptCall& c) { c.host().setActive(true); });
-    add("screenshot", "s", [](ScriptCall& c) {
-        c.host().screenshot(c.text(0));
-        Trace::emit("screenshot", {{"file", c.text(0)}});
-    });
+    add("back", "", {"", "the BACK key"}, [](ScriptCall& c) { c.host().back(); });
+    add("deactivate", "", {"", "to the background"},
+        [](ScriptCall& c) { c.host().setActive(false); });
+    add("activate", "", {"", "back to the foreground"},
+        [](ScriptCall& c) { c.host().setActive(true); });
+    add("screenshot", "s", {"FILE", "both layers as a PNG of the window's pixels"},
+        [](ScriptCall& c) {
+            c.host().screenshot(c.text(0));
+            Trace::emit("screenshot", {{"file", c.text(0)}});
+        });
     // Checks a saved picture, so a script can prove what a screenshot shows.
-    add("expectPixel", "siisI", [](ScriptCall& c) {
-        auto picture = BitmapData::load(c.text(0));
-        if (!picture) c.fail("cannot read picture " + c.text(0));
-        const int x = c.integer(1), y = c.integer(2);
-        char* end = nullptr;
-        const uint32_t want = static_cast<uint32_t>(std::strtoul(c.text(3).c_str(), &end, 16));
-        if (c.text(3).size() != 6 || *end != '\0') c.fail("'" + c.text(3) + "' is not RRGGBB");
-        const int tolerance = c.has(4) ? c.integer(4) : 8;
-        if (x < 0 || y < 0 || x >= picture->width() || y >= picture->height())
-            c.fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " +
-                   c.text(0));
-        const uint32_t got = picture->getPixel32(x, y) & 0xFFFFFF;
-        for (int shift : {16, 8, 0}) {
-            const int d =
-                static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
-            if (std::abs(d) > tolerance) {
-                char text[96];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) of %s is %06X, expected %06X", x,
-                              y, c.text(0).c_str(), got, want);
-                c.fail(text);
+    add("expectPixel", "siisI",
+        {"FILE X Y RRGGBB [TOL]", "fails unless the picture's pixel matches (TOL default 8)"},
+        [](ScriptCall& c) {
+            auto picture = BitmapData::load(c.text(0));
+            if (!picture) c.fail("cannot read picture " + c.text(0));
+            const int x = c.integer(1), y = c.integer(2);
+            char* end = nullptr;
+            const uint32_t want = static_cast<uint32_t>(std::strtoul(c.text(3).c_str(), &end, 16));
+            if (c.text(3).size() != 6 || *end != '\0') c.fail("'" + c.text(3) + "' is not RRGGBB");
+            const int tolerance = c.has(4) ? c.integer(4) : 8;
+            if (x < 0 || y < 0 || x >= picture->width() || y >= picture->height())
+                c.fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " +
+                       c.text(0));
+            const uint32_t got = picture->getPixel32(x, y) & 0xFFFFFF;
+            for (int shift : {16, 8, 0}) {
+                const int d = static_cast<int>((got >> shift) & 0xFF) -
+                              static_cast<int>((want >> shift) & 0xFF);
+                if (std::abs(d) > tolerance) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "pixel (%d, %d) of %s is %06X, expected %06X",
+                                  x, y, c.text(0).c_str(), got, want);
+                    c.fail(text);
+                }
             }
-        }
-    });
-    add("find", "s", [](ScriptCall& c) {
-        const std::string matches = c.host().find(c.text(0)).dump();
-        std::cout << matches << std::endl;
-        Trace::emit("find", {{"name", c.text(0)}, {"matches", TraceValue::fromJson(matches)}});
-    });
+        });
+    add("find", "s", {"NAME", "prints each object of that name: bounds, visibility (JSON)"},
+        [](ScriptCall& c) {
+            const std::string matches = c.host().find(c.text(0)).dump();
+            std::cout << matches << std::endl;
+            Trace::emit("find", {{"name", c.text(0)}, {"matches", TraceValue::fromJson(matches)}});
+        });
     // The names `find` can look for: every named object shown now, on both layers, once each.
-    add("names", "", [](ScriptCall& c) {
-        nlohmann::json names = nlohmann::json::array();
-        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-            if (!node.value("visible", true)) return;
-            const std::string name = node.value("name", "");
-            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-            if (node.contains("children"))
-                for (const auto& child : node["children"]) walk(child);
-        };
-        const nlohmann::json layers = c.host().dump();
-        for (const auto& [layer, tree] : layers.items()) walk(tree);
-        std::cout << names.dump() << std::endl;
-    });
-    add("dump", "S", [](ScriptCall& c) {
+    add("names", "", {"", "prints every name that find can look for, as shown now"},
+        [](ScriptCall& c) {
+            nlohmann::json names = nlohmann::json::array();
+            std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+                if (!node.value("visible", true)) return;
+                const std::string name = node.value("name", "");
+                if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
+                if (node.contains("children"))
+                    for (const auto& child : node["children"]) walk(child);
+            };
+            const nlohmann::json layers = c.host().dump();
+            for (const auto& [layer, tree] : layers.items()) walk(tree);
+            std::cout << names.dump() << std::endl;
+        });
+    add("dump", "S", {"[FILE]", "the display trees as JSON"}, [](ScriptCall& c) {
         std::string tree = c.host().dump().dump(2);
         if (c.has(0))
             writeText(c.text(0), tree);
         else
             std::cout << tree << std::endl;
     });
-    add("quit", "", [](ScriptCall& c) {
+    add("quit", "", {"", "ends the run (the run also ends with the script)"}, [](ScriptCall& c) {
         c.host().quit();
         c.stop();
     });
@@ -150,52 +172,43 @@ void registerBuiltins(const AddCommand& add) {
 std::map<std::string, Script::Entry>& Script::registry() {
     static std::map<std::string, Entry> entries = [] {
         std::map<std::string, Entry> e;
-        registerBuiltins([&e](const std::string& name, const std::string& sig, Handler h) {
-            e[name] = {sig, std::move(h)};
-        });
+        registerBuiltins(
+            [&e](const std::string& name, const std::string& sig, Help help, Handler h) {
+                checkHelp(name, sig, help);
+                e[name] = {sig, std::move(h), std::move(help)};
+            });
         return e;
     }();
     return entries;
 }
 
-void Script::registerCommand(const std::string& name, const std::string& signature,
+void Script::registerCommand(const std::string& name, const std::string& signature, Help help,
                              Handler handler) {
-    registry()[name] = {signature, std::move(handler)};
+    checkHelp(name, signature, help);
+    registry()[name] = {signature, std::move(handler), std::move(help)};
 }
 
 bool Script::hasCommand(const std::string& name) {
     return registry().count(name) > 0;
 }
 
-std::vector<std::string> Script::commandNames() {
-    std::vector<std::string> names;
+std::vector<Script::Usage> Script::commandUsages() {
+    std::vector<Usage> usages;
     for (const auto& [name, entry] : registry()) {
         std::string usage = name;
-        for (char c : entry.signature) {
-            switch (c) {
-                case 'i':
-                    usage += " INT";
-                    break;
-                case 'n':
-                    usage += " NUM";
-                    break;
-                case 's':
-                    usage += " WORD";
-                    break;
-                case 'I':
-                    usage += " [INT]";
-                    break;
-                case 'N':
-                    usage += " [NUM]";
-                    break;
-                default:
-                    usage += " [WORD]";
-                    break;
+        if (!entry.help.args.empty()) {
+            usage += " " + entry.help.args;
+        } else {
+            for (char c : entry.signature) {
+                const bool optional = std::isupper(static_cast<unsigned char>(c));
+                const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                const char* word = kind == 'i' ? "INT" : kind == 'n' ? "NUM" : "WORD";
+                usage += optional ? std::string(" [") + word + "]" : std::string(" ") + word;
             }
         }
-        names.push_back(usage);
+        usages.push_back({usage, entry.help.summary});
     }
-    return names;
+    return usages;
 }
 
 void Script::checkArguments(const Command& command, const std::string& signature) {

@@ -19,13 +19,23 @@ class Script {
   public:
     using Handler = std::function<void(ScriptCall&)>;
 
+    // What --help says of a command: its arguments' names (one a signature letter; optional ones
+    // in brackets) and one line on what it does.
+    struct Help {
+        std::string args;
+        std::string summary;
+    };
     // `signature` has one letter per argument: i integer, n number, s word; an upper-case
     // letter is optional (optional ones come last). Replaces a command of the same name.
-    static void registerCommand(const std::string& name, const std::string& signature,
+    static void registerCommand(const std::string& name, const std::string& signature, Help help,
                                 Handler handler);
     static bool hasCommand(const std::string& name);
-    // Names with their signatures, for --help.
-    static std::vector<std::string> commandNames();
+    struct Usage {
+        std::string usage;  // the name and its arguments
+        std::string summary;
+    };
+    // Every command, for --help.
+    static std::vector<Usage> commandUsages();
 
     // Throws ScriptError with the line number of the first bad line.
     static Script parse(const std::string& text);
@@ -53,6 +63,7 @@ class Script {
     struct Entry {
         std::string signature;
         Handler handler;
+        Help help;
     };
     static std::map<std::string, Entry>& registry();
     static void checkArguments(const Command& command, const std::string& signature);

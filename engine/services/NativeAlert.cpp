@@ -121,10 +121,12 @@ void NativeAlert::reset() {
 }
 
 void NativeAlert::registerScriptCommand() {
-    Script::registerCommand("alert", "i", [](ScriptCall& c) {
-        if (!answer(c.integer(0)))
-            c.fail("no open alert with a button " + std::to_string(c.integer(0)));
-    });
+    Script::registerCommand(
+        "alert", "i", {"BUTTON", "presses BUTTON (0 first) of the open native alert"},
+        [](ScriptCall& c) {
+            if (!answer(c.integer(0)))
+                c.fail("no open alert with a button " + std::to_string(c.integer(0)));
+        });
 }
 
 }  // namespace eng

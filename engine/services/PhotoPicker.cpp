@@ -335,12 +335,14 @@ void PhotoPicker::close() {
 }
 
 void PhotoPicker::registerScriptCommand() {
-    Script::registerCommand("pickPhoto", "s", [](ScriptCall& c) {
-        // A tile's click is a touch, recorded as one; a choice made here is recorded itself.
-        if (App* app = App::current(); app && app->recorder() && shared().isOpen())
-            app->recorder()->photo(app->frameCount(), c.text(0));
-        if (!shared().choose(c.text(0))) c.fail("no photo picker is open");
-    });
+    Script::registerCommand(
+        "pickPhoto", "s", {"FILE", "picks FILE in the open photo picker, as a tap on it would"},
+        [](ScriptCall& c) {
+            // A tile's click is a touch, recorded as one; a choice made here is recorded itself.
+            if (App* app = App::current(); app && app->recorder() && shared().isOpen())
+                app->recorder()->photo(app->frameCount(), c.text(0));
+            if (!shared().choose(c.text(0))) c.fail("no photo picker is open");
+        });
 }
 
 }  // namespace eng

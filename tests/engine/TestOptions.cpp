@@ -176,6 +176,9 @@ TEST(Options, HelpListsEveryScriptCommandTheRunningGameAccepts) {
     // Read before anything has started, as the program prints it.
     const std::string help = AppOptions::helpText("lumo-kitchen", {"Chef Lumo", "chef-lumo"});
     ExtensionRegistry::registerDesktopStandIns();
-    for (const std::string& usage : Script::commandNames())
-        EXPECT_NE(help.find("\n  " + usage + "\n"), std::string::npos) << usage;
+    for (const Script::Usage& u : Script::commandUsages()) {
+        EXPECT_NE(help.find("\n  " + u.usage + " "), std::string::npos) << u.usage;
+        EXPECT_NE(help.find(" " + u.summary + "\n"), std::string::npos) << u.usage;
+        EXPECT_FALSE(u.summary.empty()) << u.usage << " says nothing of what it does";
+    }
 }

@@ -139,7 +139,7 @@ TEST(Script, DragNeedsAMove) {
 
 TEST(Script, RegisteredCommandsParseRunWaitAndFail) {
     std::vector<std::string> seen;
-    Script::registerCommand("scene", "iS", [&seen](eng::ScriptCall& call) {
+    Script::registerCommand("scene", "iS", {}, [&seen](eng::ScriptCall& call) {
         if (call.integer(0) < 0) call.fail("no scene " + call.text(0));
         seen.push_back(call.text(0) + (call.has(1) ? call.text(1) : ""));
         call.waitFrames(2);
