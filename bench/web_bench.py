@@ -63,14 +63,19 @@ def console_timestamp(page, prefix):
 
 
 def title_time(page, seconds=60):
+    """Seconds from navigation to the title, and to the page's first console line (the game's
+    code is loaded and running by then)."""
     page.wait_console("lumo-state title", seconds, "the title screen")
     origin = page.evaluate("performance.timeOrigin")
-    return (console_timestamp(page, "lumo-state title") - origin) / 1000.0
+    first = min(params["timestamp"] for _, method, params in page.events
+                if method == "Runtime.consoleAPICalled")
+    return ((console_timestamp(page, "lumo-state title") - origin) / 1000.0,
+            (first - origin) / 1000.0)
 
 
 def cold_loads(server, out, count):
     """Each load in a fresh profile: nothing cached, no service worker."""
-    times, wire, files = [], 0, {}
+    times, running, wire, files = [], [], 0, {}
     for i in range(count):
         browser = Chromium(os.path.join(out, "chromium-load%d.log" % i))
         try:
@@ -78,17 +83,19 @@ def cold_loads(server, out, count):
             page.call("Network.enable")
             page.call("Network.setCacheDisabled", {"cacheDisabled": False})
             page.call("Page.navigate", {"url": server.url + "/index.html?locale=en-US&seed=5"})
-            times.append(title_time(page))
+            title, first = title_time(page)
+            times.append(title)
+            running.append(first)
             time.sleep(1.0)
             if i == 0:
                 wire, files = transferred(page)
                 page.forget()
                 page.call("Page.reload")
-                times_reload = title_time(page)
+                times_reload = title_time(page)[0]
             page.close()
         finally:
             browser.close()
-    return times, times_reload, wire, files
+    return times, running, times_reload, wire, files
 
 
 def transferred(page):
@@ -258,8 +265,10 @@ def main():
     server = SiteServer(args.server, os.path.abspath(args.site), os.path.join(out, "server.log"))
     figures = {}
     try:
-        times, reload_time, wire, files = cold_loads(server, out, args.loads)
+        figures["load_average_at_start"] = os.getloadavg()
+        times, running, reload_time, wire, files = cold_loads(server, out, args.loads)
         figures["title_first_frame_s"] = {"cold": [round(t, 3) for t in times],
+                                          "code_running": [round(t, 3) for t in running],
                                           "cold_median": round(statistics.median(times), 3),
                                           "reload": round(reload_time, 3)}
         figures["download"] = {"wire_bytes": wire, "files": files}
@@ -278,6 +287,7 @@ def main():
         if args.desktop:
             desktop_shots(args.desktop, shots)
         figures["screenshot_mean_difference"] = compare(shots, args.desktop_shots)
+        figures["load_average_at_end"] = os.getloadavg()
     finally:
         server.stop()
     with open(os.path.join(out, "figures.json"), "w") as f:
@@ -288,8 +298,12 @@ def main():
 
 def report(figures):
     t = figures["title_first_frame_s"]
+    print("machine's load average: %.1f at start, %.1f at the end (%d cores)"
+          % (figures["load_average_at_start"][0], figures["load_average_at_end"][0],
+             os.cpu_count()))
     print("title's first frame after navigation: cold %s s (median %.2f), reload %.2f s"
-          " (goal <= 2 s)" % (t["cold"], t["cold_median"], t["reload"]))
+          " (goal <= 2 s); the game's code running after %s s"
+          % (t["cold"], t["cold_median"], t["reload"], t["code_running"]))
     d = figures["download"]
     print("download as Chromium fetched it: %.2f MB on the wire" % (d["wire_bytes"] / 1e6))
     for name, (size, enc) in sorted(d["files"].items(), key=lambda kv: -kv[1][0]):
