@@ -176,6 +176,7 @@ App::App(const AppOptions& options) : _options(options) {
     else if (!_options.headless)
         Random::shared().seed(SDL_GetPerformanceCounter());
     Audio::shared().setClockDriven(_options.headless);
+    Audio::shared().setSilent(_options.headless);
     _statsShown = _options.stats;
 
     Http::shared().setLockstep(!_options.record.empty() || !_options.replay.empty());

@@ -22,17 +22,22 @@ Audio& Audio::shared() {
     return audio;
 }
 
-bool Audio::open() {
+bool Audio::open(std::string* error) {
     if (_open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "[Audio] no audio: " << SDL_GetError() << "\n";
+    auto failed = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        else
+            std::cerr << "[Audio] " << why << "\n";
         return false;
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return failed(std::string("no audio: ") + SDL_GetError());
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::cerr << "[Audio] cannot open the audio device: " << Mix_GetError() << "\n";
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string why = std::string("cannot open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return failed(why);
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -48,6 +53,11 @@ bool Audio::open() {
 }
 
 void Audio::close() {
+    for (auto& channel : _playing) channel->_playing = false;
+    _playing.clear();
+    _silent = false;
+    // The next app's clock starts at zero again.
+    _now = 0;
     if (!_open) return;
     Mix_ChannelFinished(nullptr);
     Mix_HaltMusic();
@@ -59,8 +69,6 @@ void Audio::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _open = false;
     _channels = 0;
-    // The next app's clock starts at zero again.
-    _now = 0;
 }
 
 void Audio::channelFinished(int channel) {
@@ -70,7 +78,8 @@ void Audio::channelFinished(int channel) {
 
 bool Audio::streamIsCurrent(const SoundChannel& channel) const {
     // Only the newest stream can be playing; the mixer drops the older one when it starts.
-    return channel._streamed && channel._serial == _streamsStarted && Mix_PlayingMusic();
+    return channel._streamed && channel._serial == _streamsStarted && _open &&
+           !channel._sound->silent() && Mix_PlayingMusic();
 }
 
 std::shared_ptr<SoundChannel> Audio::startStream(std::shared_ptr<SoundChannel> channel) {
@@ -83,6 +92,22 @@ std::shared_ptr<SoundChannel> Audio::startStream(std::shared_ptr<SoundChannel> c
         if (channel->_offset > 0) Mix_SetMusicPosition(channel->_offset);
     } else {
         std::cerr << "[Audio] cannot stream " << channel->name() << ": " << Mix_GetError() << "\n";
+    }
+    _playing.push_back(channel);
+    return channel;
+}
+
+std::shared_ptr<SoundChannel> Audio::startSilent(std::shared_ptr<SoundChannel> channel) {
+    const Sound& sound = *channel->_sound;
+    if (sound.streamed()) {
+        channel->_streamed = true;
+        channel->_serial = ++_streamsStarted;
+        channel->_segment = std::max(0.0, sound.length() - channel->_offset);
+    } else {
+        // Whole frames from the offset on, as the mixer cuts a decoded sound.
+        const auto skip = static_cast<int64_t>(channel->_offset * kFrequency);
+        channel->_segment =
+            static_cast<double>(std::max<int64_t>(0, sound.frames() - skip)) / kFrequency;
     }
     _playing.push_back(channel);
     return channel;
@@ -101,6 +126,7 @@ std::shared_ptr<SoundChannel> Audio::start(std::shared_ptr<Sound> sound, double 
                           {"offset", channel->_offset},
                           {"loops", channel->_loops},
                           {"volume", channel->_volume}});
+    if (sound->silent()) return startSilent(channel);
     if (sound->stream()) return startStream(channel);
 
     Mix_Chunk* whole = sound->chunk();
@@ -133,6 +159,9 @@ std::shared_ptr<SoundChannel> Audio::start(std::shared_ptr<Sound> sound, double 
 }
 
 bool Audio::hasEnded(const SoundChannel& channel) const {
+    if (channel._sound->silent())
+        return channel._segment <= 0 ||
+               _now >= channel._startedAt + channel._segment * channel._loops - 1e-9;
     if (channel._streamed && !_clockDriven) return !streamIsCurrent(channel);
     if (channel._channel < 0 && !channel._streamed) return true;
     if (_clockDriven) return _now >= channel._startedAt + channel._segment * channel._loops - 1e-9;
@@ -176,9 +205,10 @@ void Audio::stop(SoundChannel& channel) {
 
 void Audio::stopAll() {
     Trace::emit("soundStopAll");
-    if (!_open) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    if (_open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
     for (auto& channel : _playing) channel->_playing = false;
     _playing.clear();
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -17,11 +18,19 @@ class SoundChannel;
 class Audio {
   public:
     static Audio& shared();
+    static constexpr int kFrequency = 44100;
 
-    bool open();  // idempotent; false when no device can be opened
+    // Idempotent; false when no device can be opened, with the reason in `error` (or on
+    // standard error without one).
+    bool open(std::string* error = nullptr);
+    // Ends every playback; the next app starts with the clock at zero and the audio audible.
     void close();
     bool isOpen() const { return _open; }
 
+    // Silent (headless) runs open no device and decode nothing: sounds keep their lengths and
+    // play on the clock alone, with the same trace.
+    void setSilent(bool silent) { _silent = silent; }
+    bool silent() const { return _silent; }
     void setClockDriven(bool clockDriven) { _clockDriven = clockDriven; }
     bool clockDriven() const { return _clockDriven; }
     // The app clock (seconds) as of the last update.
@@ -40,6 +49,7 @@ class Audio {
     friend class Sound;
     friend class SoundChannel;
     std::shared_ptr<SoundChannel> startStream(std::shared_ptr<SoundChannel> channel);
+    std::shared_ptr<SoundChannel> startSilent(std::shared_ptr<SoundChannel> channel);
     // The playback still owns the music stream (not replaced, not finished).
     bool streamIsCurrent(const SoundChannel& channel) const;
     Audio() = default;
@@ -51,6 +61,7 @@ class Audio {
 
     static constexpr int kMaxChannels = 256;
     bool _open = false;
+    bool _silent = false;
     bool _clockDriven = false;
     double _now = 0;
     int _channels = 0;

@@ -1,7 +1,9 @@
 #include "game/manager/SoundMgr.h"
 
+#include <iostream>
 #include <stdexcept>
 
+#include "engine/runner/Trace.h"
 #include "engine/services/Haptic.h"
 #include "engine/sound/Audio.h"
 #include "engine/sound/Sound.h"
@@ -99,11 +101,13 @@ void SoundMgr::init() {
 void SoundMgr::decodeAhead() {
     if (_msounds.size() <= INTRO_BGM) return;
     LazySound& jingle = _msounds[INTRO_BGM];
-    if (jingle.tried || jingle.decoding.valid() || jingle.path.empty()) return;
+    if (jingle.sound || jingle.decoding.valid() || jingle.path.empty()) return;
     // The worker only decodes: the device opens here, on the UI thread.
     if (!eng::Audio::shared().open()) return;
+    // A failure here is the UI thread's to report, when it loads the jingle again.
     jingle.decoding = std::async(std::launch::async, [path = jingle.path, name = jingle.name] {
-                          return eng::Sound::fromFile(path, name);
+                          std::string ignored;
+                          return eng::Sound::fromFile(path, name, &ignored);
                       }).share();
 }
 
@@ -114,16 +118,22 @@ void SoundMgr::finishDecoding() {
 
 std::shared_ptr<eng::SoundChannel> SoundMgr::start(LazySound& lazy, double startMs, int loops,
                                                    double volume) {
-    if (!lazy.tried && lazy.decoding.valid()) {
+    if (!lazy.sound && lazy.decoding.valid()) {
+        // The worker's sound, or nothing when it failed: then it loads here, as any other.
         lazy.sound = lazy.decoding.get();
         lazy.decoding = {};
-        lazy.tried = true;
     }
-    if (!lazy.tried && !lazy.path.empty()) {
-        lazy.sound = lazy.streamed ? eng::Sound::streamFromFile(lazy.path, lazy.name)
-                                   : eng::Sound::fromFile(lazy.path, lazy.name);
+    if (!lazy.sound && !lazy.path.empty()) {
+        std::string why;
+        lazy.sound = lazy.streamed ? eng::Sound::streamFromFile(lazy.path, lazy.name, &why)
+                                   : eng::Sound::fromFile(lazy.path, lazy.name, &why);
+        if (!lazy.sound && !lazy.failureReported) {
+            lazy.failureReported = true;
+            std::cerr << "[SoundMgr] " << lazy.name
+                      << " cannot play (tried again when next played): " << why << "\n";
+            eng::Trace::emit("soundFailed", {{"name", lazy.name}, {"reason", why}});
+        }
     }
-    lazy.tried = true;
     if (!lazy.sound) return nullptr;
     return lazy.sound->play(startMs / 1000.0, loops, static_cast<float>(volume));
 }

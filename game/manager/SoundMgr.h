@@ -95,11 +95,12 @@ class SoundMgr {
 
   private:
     // A sound looked up at init (a missing file is reported then) and decoded, or its stream
-    // opened, when first played, so that the start does not wait for every decoder.
+    // opened, when first played, so that the start does not wait for every decoder. One that
+    // fails is reported once and loaded again at its next play.
     struct LazySound {
         std::string name, path;
         bool streamed = false;
-        bool tried = false;
+        bool failureReported = false;
         std::shared_ptr<eng::Sound> sound;
         std::shared_future<std::shared_ptr<eng::Sound>> decoding;  // from decodeAhead
     };

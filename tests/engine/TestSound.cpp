@@ -147,6 +147,32 @@ TEST_F(SoundTest, StoppedPlaybacksReportNoEnd) {
     EXPECT_EQ(Sound::fromFile("/nonexistent/x.wav"), nullptr);
 }
 
+TEST_F(SoundTest, SilentSoundsKeepTheDecodedLengthsWithoutDecoding) {
+    // A mono effect, the mono jingle and a streamed stereo music track of the bundle.
+    for (const char* name : {"SOUND_CLICK", "msound0", "music0"}) {
+        const std::string path = std::string(LUMO_TEST_DATA_DIR) + "/sound/" + name + ".ogg";
+        const bool streamed = std::string(name).rfind("music", 0) == 0;
+        auto decoded = streamed ? Sound::streamFromFile(path) : Sound::fromFile(path);
+        ASSERT_TRUE(decoded) << name;
+        Audio::shared().setSilent(true);
+        std::string why;
+        auto silent =
+            streamed ? Sound::streamFromFile(path, name, &why) : Sound::fromFile(path, name, &why);
+        Audio::shared().setSilent(false);
+        ASSERT_TRUE(silent) << why;
+        EXPECT_TRUE(silent->silent());
+        EXPECT_EQ(silent->streamed(), streamed);
+        EXPECT_GT(silent->length(), 0.02) << name;
+        EXPECT_NEAR(silent->length(), decoded->length(), 1.0 / Audio::kFrequency) << name;
+    }
+    Audio::shared().setSilent(true);
+    std::string why;
+    EXPECT_EQ(Sound::fromFile(std::string(LUMO_TEST_SOURCE_DIR) + "/CMakeLists.txt", "x", &why),
+              nullptr);
+    EXPECT_NE(why.find("not an Ogg Vorbis file"), std::string::npos) << why;
+    Audio::shared().setSilent(false);
+}
+
 TEST(HeadlessSound, LastsItsLengthOnTheTracedClock) {
     eng::AppOptions options;
     options.headless = true;

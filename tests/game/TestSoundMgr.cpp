@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "GameHarness.h"
 #include "engine/sound/SoundChannel.h"
@@ -82,6 +85,50 @@ TEST_F(SoundMgrTest, PlaybackEndIsReportedOnTheFrameClock) {
     EXPECT_FALSE(ended);
     h.wait(1.0);
     EXPECT_TRUE(ended);
+}
+
+// A sound that cannot be read says so once, on standard error and in the trace, and loads again
+// at each later play, so that one early failure cannot silence it for the rest of the run.
+TEST(SoundMgrFailure, ABrokenSoundIsReportedOnceAndPlaysOnceItCanBeRead) {
+    namespace fs = std::filesystem;
+    const std::string real = lumo::AssetEmbeds_1x::dataDir();
+    const fs::path dir = fs::temp_directory_path() / ("lumo-sound-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sound");
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "sound")
+            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(real) / "sound"))
+        fs::create_symlink(entry.path(), dir / "sound" / entry.path().filename());
+    // An effect no station plays, so that only this test's plays reach it.
+    const fs::path broken = dir / "sound" / "SOUND_EAT_COOKIE2.ogg";
+    fs::remove(broken);
+    std::ofstream(broken) << "not a sound";
+    lumo::AssetEmbeds_1x::setDataDir(dir.string());
+    {
+        GameHarness h;
+        h.frames(1);
+        SoundMgr& sound = SoundMgr::getInstance();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(sound.playSound(SoundMgr::SOUND_EAT_COOKIE2), nullptr);
+        EXPECT_EQ(sound.playSound(SoundMgr::SOUND_EAT_COOKIE2), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        auto failed = h.traceOf("soundFailed", {{"name", "SOUND_EAT_COOKIE2"}});
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_FALSE(failed[0]["reason"].get<std::string>().empty());
+        const auto said = err.find("[SoundMgr] SOUND_EAT_COOKIE2");
+        ASSERT_NE(said, std::string::npos) << err;
+        EXPECT_EQ(err.find("[SoundMgr]", said + 1), std::string::npos) << err;
+        EXPECT_TRUE(h.traceOf("sound", {{"name", "SOUND_EAT_COOKIE2"}}).empty());
+
+        fs::remove(broken);
+        fs::copy_file(fs::path(real) / "sound" / "SOUND_EAT_COOKIE2.ogg", broken);
+        EXPECT_NE(sound.playSound(SoundMgr::SOUND_EAT_COOKIE2), nullptr);
+        EXPECT_EQ(h.traceOf("sound", {{"name", "SOUND_EAT_COOKIE2"}}).size(), 1u);
+        EXPECT_EQ(h.traceOf("soundFailed").size(), 1u);
+    }
+    lumo::AssetEmbeds_1x::setDataDir(real);
+    fs::remove_all(dir);
 }
 
 }  // namespace
