@@ -179,7 +179,9 @@ App::App(const AppOptions& options) : _options(options) {
     Audio::shared().setSilent(_options.headless);
     _statsShown = _options.stats;
 
-    Http::shared().setLockstep(!_options.record.empty() || !_options.replay.empty());
+    // Answers land on frames the wall clock would decide: every headless run keeps step.
+    Http::shared().setLockstep(_options.headless || !_options.record.empty() ||
+                               !_options.replay.empty());
     if (!_options.replay.empty()) {
         _replay = std::make_unique<InputReplay>(InputReplay::load(_options.replay));
         if (auto clock = _replay->clock()) Runtime::shared().setStartEpochMilliseconds(*clock);

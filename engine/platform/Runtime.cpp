@@ -23,6 +23,7 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr long long kHeadlessStartMs = 1767225600000;  // 2026-01-01T00:00:00Z
 long long wallMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -67,7 +68,9 @@ void Runtime::configure(const AppOptions& options) {
     _locale = options.locale.empty() ? localeFromEnvironment() : options.locale;
     _platform = options.platform;
     _headless = options.headless;
-    _startMs = wallMilliseconds();
+    // A headless run is a function of its inputs alone: its clock starts at a fixed instant
+    // (a replay sets the recorded one).
+    _startMs = _headless ? kHeadlessStartMs : wallMilliseconds();
     _server = options.server;
     _storage = options.storage.empty() ? defaultStorage(options.identity.dataFolder)
                                        : fs::path(options.storage);

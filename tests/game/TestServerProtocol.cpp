@@ -247,6 +247,8 @@ TEST_F(ServerProtocol, ASlowAnswerPastTheTimeOutFailsWhileFramesKeepComing) {
     TestServer server("slow", {}, lumosrv::Fault::Slow, 30);
     eng::Http::shared().setTimeout(2.0);
     GameHarness h(server.options());
+    // As in a window: headless frames would otherwise wait for the answer to keep runs the same.
+    eng::Http::shared().setLockstep(false);
     h.wait(1.0);
     auto sent = h.traceOf("versionCheck", {{"step", "sent"}});
     ASSERT_EQ(sent.size(), 1u);
