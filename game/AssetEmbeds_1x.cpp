@@ -49,7 +49,7 @@ std::map<std::string, EmbeddedAsset> buildTable() {
                              "CancelBtn0", "CancelBtn1", "LoadingImg", "ParticleImg0"};
     for (const char* b : bitmaps) t[b] = {Kind::Bitmap, std::string("bitmaps/") + b + ".png"};
     // Multi-look bitmaps are packed one file per frame.
-    for (const char* base : {"exitBg", "exitOk", "exitCancel", "LoadingImg"}) {
+    for (const char* base : {"exitBg", "exitTitle", "exitOk", "exitCancel", "LoadingImg"}) {
         for (int i = 0; i < 8; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, "%s%04d", base, i);

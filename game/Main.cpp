@@ -182,6 +182,8 @@ void Main::prepare(const eng::AppOptions& options) {
         "OkBtn1",
         "exitBg0004",
         "exitBg0005",
+        "exitTitle0000",
+        "exitTitle0001",
         "exitOk0000",
         "exitOk0001",
         "exitCancel0000",

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/Runtime.h"
 #include "engine/runner/Script.h"
 #include "engine/services/NativeAlert.h"
 #include "engine/services/PhotoPicker.h"
@@ -109,7 +110,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
         } else if (a == "--locale") {
             o.locale = value();
         } else if (a == "--storage") {
-            o.storage = value();
+            o.storage = Runtime::absoluteFolder(value()).string();
         } else if (a == "--server") {
             o.server = value();
             const bool web =
@@ -150,6 +151,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--repeat expects a count from 1 to 1000, got '" + v +
                                             "'");
             o.repeat = static_cast<int>(n);
+            o.repeatGiven = true;
         } else {
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         }
@@ -219,7 +221,7 @@ std::string AppOptions::helpText(const std::string& program, const AppIdentity& 
         << "  --autoplay DISH    the game plays itself: jajangmyeon, tangsuyuk or both in turn,\n"
         << "                     from the title through every station to the ending and its\n"
         << "                     replay, by touch\n"
-        << "  --repeat N         dishes the autoplay cooks in a row (default 1)\n"
+        << "  --repeat N         dishes the autoplay cooks in a row (default 1; 2 for both)\n"
         << "  --record FILE      write every input event with its frame, and the run's seed and\n"
         << "                     options, for --replay\n"
         << "  --replay FILE      play a recording back in place of a script: same seed, options\n"

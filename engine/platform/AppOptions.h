@@ -39,6 +39,7 @@ struct AppOptions {
     std::string offerwall;
     std::string autoplay;  // empty, "jajangmyeon" or "tangsuyuk": the delegate plays itself
     int repeat = 1;
+    bool repeatGiven = false;        // "both" cooks one of each unless told how many
     std::string record;              // input recording to write
     std::string replay;              // input recording to play instead of a script
     std::optional<uint64_t> monkey;  // seed of random input

@@ -72,8 +72,10 @@ void Runtime::configure(const AppOptions& options) {
     // (a replay sets the recorded one).
     _startMs = _headless ? kHeadlessStartMs : wallMilliseconds();
     _server = options.server;
+    // Relative paths below would otherwise be taken inside the private folder, itself inside
+    // a relative storage folder.
     _storage = options.storage.empty() ? defaultStorage(options.identity.dataFolder)
-                                       : fs::path(options.storage);
+                                       : absoluteFolder(options.storage);
     _storageGiven = !options.storage.empty();
     _quit = false;
 }
@@ -145,6 +147,22 @@ fs::path Runtime::devicePath(const std::string& phonePath) const {
         return picturesFolder() / "VERIROZIR" / phonePath.substr(pictures.size());
     if (phonePath.rfind(sdcard, 0) == 0) return sharedStorage() / phonePath.substr(sdcard.size());
     return phonePath;
+}
+
+fs::path Runtime::absoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::path path = fs::absolute(folder, ec);
+    return ec ? fs::path(folder) : path.lexically_normal();
+}
+
+std::string Runtime::displayPath(const fs::path& path) {
+    const std::string home = environment("HOME");
+    const std::string text = path.string();
+    if (home.empty() || home == "/") return text;
+    const std::string prefix = fs::path(home).lexically_normal().string();
+    if (text == prefix) return "~";
+    const std::string withSlash = prefix.back() == '/' ? prefix : prefix + "/";
+    return text.rfind(withSlash, 0) == 0 ? "~/" + text.substr(withSlash.size()) : text;
 }
 
 fs::path Runtime::resolve(const fs::path& path) const {

@@ -49,6 +49,10 @@ class Runtime {
     void setFreeSpace(std::optional<uintmax_t> bytes) { _freeSpace = bytes; }
     bool fileExists(const std::filesystem::path& path) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
+    // A folder given on the command line, absolute (from the working folder) and normalised.
+    static std::filesystem::path absoluteFolder(const std::string& folder);
+    // The path as a person reads it: the home folder as "~".
+    static std::string displayPath(const std::filesystem::path& path);
     // The user's pictures folder: "Pictures" below --storage when given, else the desktop's
     // (XDG_PICTURES_DIR, else ~/Pictures). Not created here: a save makes what it needs.
     std::filesystem::path picturesFolder() const;

@@ -81,23 +81,31 @@ int AutoPlay::dishKind(const std::string& name) {
     return -1;
 }
 
-void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
-    // "both" takes the two dishes in turn, jajangmyeon first.
+std::vector<int> AutoPlay::dishes(const eng::AppOptions& options) {
+    // "both" takes the two dishes in turn, jajangmyeon first: one of each unless told otherwise.
     const bool both = options.autoplay == "both";
     const int first = both ? 0 : dishKind(options.autoplay);
     if (first < 0) throw std::runtime_error("no dish named " + options.autoplay);
+    const int count = both && !options.repeatGiven ? 2 : options.repeat;
+    std::vector<int> kinds;
+    for (int i = 0; i < count; ++i) kinds.push_back(both ? i % 2 : first);
+    return kinds;
+}
+
+void AutoPlay::run(eng::App& app, Main& main, const eng::AppOptions& options) {
+    const std::vector<int> kinds = dishes(options);
+    const int count = static_cast<int>(kinds.size());
     // The players read what happened from the recorded trace.
     eng::Trace::startRecording();
     GameDriver driver(app, main);
     driver.setThrowWhenEnded(true);
     AutoPlay bot(driver);
     try {
-        for (int i = 0; i < options.repeat; ++i) {
-            const int kind = both ? i % 2 : first;
+        for (int i = 0; i < count; ++i) {
+            const int kind = kinds[i];
             bot.playDish(kind);
             std::cout << "autoplay: " << (kind == 0 ? "jajangmyeon" : "tangsuyuk") << " " << (i + 1)
-                      << " of " << options.repeat << " done at " << driver.time() << " s"
-                      << std::endl;
+                      << " of " << count << " done at " << driver.time() << " s" << std::endl;
             // What a soak watches for growth, once a dish.
             eng::Trace::emit("autoplayDish",
                              {{"dish", kind},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 class App;
@@ -26,6 +27,8 @@ class AutoPlay {
     static void run(eng::App& app, Main& main, const eng::AppOptions& options);
     // "jajangmyeon" 0, "tangsuyuk" 1, else -1.
     static int dishKind(const std::string& name);
+    // The dish kinds the options ask for, in the order they are cooked.
+    static std::vector<int> dishes(const eng::AppOptions& options);
     // After a monkey run: plays on from wherever the game stands to the ending screen within
     // `seconds` of the game's time. "" once there, else the scene and station it stood in. The
     // trace must be recording (the players read what happened from it).

@@ -86,6 +86,10 @@ void PopExit::build() {
     auto bg = centred(Assets::getBitmap("exitBg0004"));
     bg->name = "exitBg";
     _bg = addChild(std::move(bg));
+    // The question itself, in the player's language, on the background's ribbon.
+    auto title = centred(Assets::getBitmap("exitTitle0000"));
+    title->name = "exitTitle";
+    _title = addChild(std::move(title));
     auto button = [this](const char* name) {
         auto b = std::make_unique<cl::SimpleButton>();
         b->name = name;
@@ -178,6 +182,10 @@ void PopExit::layout(bool portrait) {
         btn->setDownState(look(base + lang, *_pictures));
     }
     _bg->bitmapData = Assets::getBitmap(portrait ? "exitBg0004" : "exitBg0005");
+    _title->bitmapData = Assets::getBitmap("exitTitle" + lang);
+    const eng::Rectangle t = _title->localBounds();
+    // Portrait: over the ribbon at the top; landscape: between the ad's frame and the icons.
+    at(*_title, cx - t.width / 2, (portrait ? 32 : 365) - t.height / 2);
     if (portrait) {
         at(*_ok, 380 - 95, 515);
         at(*_cancel, 380 + 95, 515);

@@ -68,6 +68,7 @@ class PopExit : public eng::classic::Sprite, public ExitPopup {
     float _dScale = 1;
     bool _armed = false;
     eng::classic::Bitmap* _bg = nullptr;
+    eng::classic::Bitmap* _title = nullptr;
     eng::classic::SimpleButton* _ok = nullptr;
     eng::classic::SimpleButton* _cancel = nullptr;
     eng::classic::Sprite* _iconLayer = nullptr;

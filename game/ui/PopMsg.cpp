@@ -38,7 +38,7 @@ void centre(cl::DisplayObject& obj) {
 std::string PopMsg::textFor(const std::string& type, const std::string& lang) {
     const bool ko = lang == "ko";
     if (type == "conn_err" || type == "conn_err2")
-        return ko ? "네트워크 접속이 원할하지 않습니다.\n잠시후에 다시 실행해주세요."
+        return ko ? "네트워크 접속이 원활하지 않습니다.\n잠시 후에 다시 실행해주세요."
                   : "Network connection error.";
     if (type == "ver_err")
         return ko ? "새로운 버전으로 업데이트가 필요합니다.\n\"OK\"를 눌러서 확인해보세요."

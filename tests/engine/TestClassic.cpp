@@ -293,7 +293,7 @@ TEST(ClassicTextField, KoreanTextLaysOutAndWrapsInItsWidth) {
     TextField field(120);
     field.font = "GodoB";  // not registered here: the Korean-capable fallback draws it
     field.size = 20;
-    field.text = "네트워크 접속이 원할하지 않습니다.\n잠시후에 다시 실행해주세요.";
+    field.text = "네트워크 접속이 원활하지 않습니다.\n잠시 후에 다시 실행해주세요.";
     float oneLineHeight = field.textHeight();
     EXPECT_GT(field.textWidth(), 120) << "single line: newline shown as a space, no wrapping";
     field.multiline = true;

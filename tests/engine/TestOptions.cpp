@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/platform/AppOptions.h"
@@ -48,6 +49,9 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.locale, "ko-KR");
     EXPECT_EQ(o.storage, "/tmp/s");
+    // A relative folder is taken from the working folder, once, as it is read.
+    EXPECT_EQ(AppOptions::parse({"--storage", "a/../st"}).storage,
+              (std::filesystem::current_path() / "st").string());
     EXPECT_EQ(o.platform, "ios");
     EXPECT_EQ(o.autoplay, "tangsuyuk");
     EXPECT_EQ(o.repeat, 3);

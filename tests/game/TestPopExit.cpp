@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GameHarness.h"
+#include "engine/classic/Bitmap.h"
 #include "engine/classic/SimpleButton.h"
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/render/Painter.h"
 #include "engine/services/AdSdk.h"
+#include "game/Assets.h"
 #include "game/Game.h"
 #include "game/ui/PopExit.h"
 
@@ -82,6 +84,14 @@ TEST(PopExit, ButtonsInEachLanguageCancelClosesQuitEnds) {
         auto* ok = static_cast<eng::classic::SimpleButton*>(exitChild(h, "exitOk"));
         ASSERT_NE(ok, nullptr);
         h.screenshot(std::string("exit_popup_") + locale + ".png");
+        // The popup asks its question in the player's language, on the ribbon at its top.
+        auto* title = static_cast<eng::classic::Bitmap*>(exitChild(h, "exitTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->visible);
+        EXPECT_EQ(title->bitmapData,
+                  lumo::Assets::getBitmap(std::string("exitTitle") +
+                                          (std::string(locale) == "ko-KR" ? "0000" : "0001")));
+        EXPECT_FLOAT_EQ(title->y, -310) << "its ribbon on the background's";
         // Both buttons and the four icons come from one shared page: one draw call for them
         // (which the solid quads of the test ad drawn over them join).
         const auto& calls = h.app().painter().lastFrameStats().batches;

@@ -47,8 +47,8 @@ TEST(PopMsg, TextsByTypeAndLanguage) {
         const char* lang;
         const char* text;
     } cases[] = {
-        {"conn_err", "ko", "네트워크 접속이 원할하지 않습니다.\n잠시후에 다시 실행해주세요."},
-        {"conn_err2", "ko", "네트워크 접속이 원할하지 않습니다.\n잠시후에 다시 실행해주세요."},
+        {"conn_err", "ko", "네트워크 접속이 원활하지 않습니다.\n잠시 후에 다시 실행해주세요."},
+        {"conn_err2", "ko", "네트워크 접속이 원활하지 않습니다.\n잠시 후에 다시 실행해주세요."},
         {"conn_err", "en", "Network connection error."},
         {"ver_err", "ko", "새로운 버전으로 업데이트가 필요합니다.\n\"OK\"를 눌러서 확인해보세요."},
         {"ver_err", "en", "New version released.\n Press the OK button to update."},

@@ -11,11 +11,13 @@
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
+#include "engine/platform/AppOptions.h"
 #include "engine/platform/Runtime.h"
 #include "engine/services/DeviceIdStandIn.h"
 #include "game/Assets.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/bot/AutoPlay.h"
 #include "game/events/NavigationEvent.h"
 #include "game/manager/SoundMgr.h"
 #include "game/screens/InGame.h"
@@ -34,6 +36,23 @@ std::vector<std::string> startupSteps(const GameHarness& h) {
     std::vector<std::string> steps;
     for (const auto& line : h.traceOf("startup")) steps.push_back(line["step"]);
     return steps;
+}
+
+// "both" cooks one of each, jajangmyeon first, unless --repeat says how many dishes in all.
+TEST(AutoPlayDishes, BothMeansOneOfEachUnlessARepeatIsGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {{"--autoplay", "both"}, {0, 1}},
+        {{"--autoplay", "both", "--repeat", "3"}, {0, 1, 0}},
+        {{"--autoplay", "both", "--repeat", "1"}, {0}},
+        {{"--autoplay", "jajangmyeon"}, {0}},
+        {{"--autoplay", "tangsuyuk", "--repeat", "2"}, {1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lumo::AutoPlay::dishes(eng::AppOptions::parse(c.args)), c.kinds) << c.args[1];
 }
 
 TEST(Startup, StepsRunInOrderWithTheirDelays) {

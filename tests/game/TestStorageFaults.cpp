@@ -191,3 +191,42 @@ TEST(StorageFaults, BrokenStorageAtLaunchNeverStopsTheGame) {
     }
     fs::remove_all(storage);
 }
+
+// A relative --storage folder is taken from the working folder once: the saved picture lies
+// where the toast says, nothing lands in a copy of the folder nested inside itself, and the
+// toast names the home folder "~".
+TEST(StorageFaults, ARelativeStorageFolderHoldsWhatTheToastNames) {
+    const fs::path work = faultFolder() / "home";
+    fs::remove_all(faultFolder());
+    fs::create_directories(work);
+    const fs::path cwd = fs::current_path();
+    const char* oldHome = std::getenv("HOME");
+    const std::string home = oldHome ? oldHome : "";
+    fs::current_path(work);
+    ::setenv("HOME", work.c_str(), 1);
+    {
+        GameHarness::Options o;
+        o.storage = "st";
+        GameHarness h(o);
+        h.toTitle();
+        h.toCooking();
+        toEnding(h);
+        h.clearTrace();
+        h.tapOn("photoBtn");
+        const std::vector<std::string> toasts = toastTexts(h);
+        ASSERT_EQ(toasts.size(), 1u);
+        const std::string prefix = "File saved! ~/st/Pictures/VERIROZIR/";
+        ASSERT_EQ(toasts[0].rfind(prefix, 0), 0u) << toasts[0];
+        const fs::path file = work / "st/Pictures/VERIROZIR" / toasts[0].substr(prefix.size());
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+        EXPECT_EQ(h.traceOf("mediaScan", {{"file", file.string()}}).size(), 1u);
+        EXPECT_FALSE(fs::exists(work / "st/private/st")) << "joined twice";
+        EXPECT_FALSE(fs::exists(work / "st/shared/st")) << "joined twice";
+    }
+    fs::current_path(cwd);
+    if (oldHome)
+        ::setenv("HOME", home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    fs::remove_all(faultFolder());
+}

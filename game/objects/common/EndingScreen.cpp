@@ -354,7 +354,8 @@ std::string EndingScreen::saveFile(const std::vector<uint8_t>& bytes) {
         return "";
     }
     const std::string path = file.string();
-    showToast("File saved! " + path);
+    // The home folder as "~": the whole path rarely fits the toast.
+    showToast("File saved! " + eng::Runtime::displayPath(file));
     ContactMgr::getInstance().mediaScan(path);
     return path;
 }
