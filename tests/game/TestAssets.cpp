@@ -182,6 +182,24 @@ TEST(AssetBundle, AtlasesOnOnePageShareItsTexture) {
     Assets::resetForTests();
 }
 
+// The third game atlas holds every picture its stations and the pot's steam look up.
+TEST(AssetBundle, TheThirdGameAtlasHoldsEveryPictureOfItsStations) {
+    AssetEmbeds_1x::setDataDir("");
+    Assets::resetForTests();
+    std::vector<std::string> missing;
+    for (const char* base :
+         {"aEgg",    "bEgg",      "egg",           "wheat",        "whisk",      "lever",
+          "machine", "noodle",    "bat",           "dough",        "doughBoard", "plateDough",
+          "upDown",  "mPepper",   "mSalt",         "pepperBottle", "saltBottle", "bowlB",
+          "bowlF",   "mEgg1",     "mEgg2",         "mMilk",        "mOil",       "mWheat",
+          "mixture", "meatTongs", "potB",          "potBubble",    "potInOil",   "potOilDrop",
+          "potT",    "pepper",    "salt",          "tangBowlB",    "tangBowlT",  "tangMeat",
+          "tangMix", "oilMeat",   "oilMeatBubble", "dishMeat",     "fog"})
+        if (Assets::getAtlas3()->getTextures(base).empty()) missing.push_back(base);
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    Assets::resetForTests();
+}
+
 // Every entry of the catalog is a file of the real bundle.
 TEST(AssetBundle, EveryCatalogEntryIsPacked) {
     AssetEmbeds_1x::setDataDir("");
@@ -195,8 +213,8 @@ TEST(AssetBundle, EveryCatalogEntryIsPacked) {
         if (framed) continue;  // looks per frame: checked below
         if (!fs::exists(AssetEmbeds_1x::pathOf(entry))) missing.push_back(assetName);
     }
-    for (const char* framed : {"exitBg0004", "exitBg0005", "exitOk0000", "exitOk0001",
-                               "exitCancel0000", "exitCancel0001"})
+    for (const char* framed : {"exitBg0004", "exitBg0005", "exitTitle0000", "exitTitle0001",
+                               "exitOk0000", "exitOk0001", "exitCancel0000", "exitCancel0001"})
         if (!fs::exists(AssetEmbeds_1x::pathOf(*AssetEmbeds_1x::find(framed))))
             missing.push_back(framed);
     std::string list;
