@@ -11,6 +11,9 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "server/BufferedStream.h"
+#include "server/HttpEngine.h"
+#include "server/HttpFront.h"
 #include "server/MoreGamesPage.h"
 #include "server/ReportDb.h"
 #include "server/ReportStore.h"
@@ -19,6 +22,13 @@
 namespace lumosrv {
 
 namespace {
+
+// Every request whole within 5 s of its first byte, bodies within the stated cap.
+const HttpFront::Limits kLimits = [] {
+    HttpFront::Limits l;
+    l.maxBodyBytes = Server::MAX_REQUEST;
+    return l;
+}();
 
 constexpr size_t kHugeAnswer = 100u * 1024 * 1024;
 
@@ -174,33 +184,26 @@ void Server::status(httplib::Response& res) {
 }
 
 void Server::start() {
-    if (_thread.joinable() || _port) return;
+    if (_front || _port) return;
     _stopping = false;
     if (_options.fault == Fault::Refuse) {
         _port = _options.port ? _options.port : freePortNobodyListensOn(_options.host);
         log("refusing connections on port " + std::to_string(_port));
         return;
     }
-    _http = std::make_unique<httplib::Server>();
+    _http = std::make_unique<HttpEngine>();
     _http->set_payload_max_length(MAX_REQUEST);
-    _http->set_read_timeout(10, 0);
-    _http->set_write_timeout(10, 0);
-    // One request per connection: an idle kept-alive connection would hold stop() for seconds.
-    _http->set_keep_alive_max_count(1);
+    _http->set_keep_alive_timeout(static_cast<time_t>(kLimits.idleSeconds));
     routes();
-    if (_options.port) {
-        if (!_http->bind_to_port(_options.host.c_str(), _options.port))
-            throw std::runtime_error("cannot listen on " + _options.host + ":" +
-                                     std::to_string(_options.port));
-        _port = _options.port;
-    } else {
-        _port = _http->bind_to_any_port(_options.host.c_str());
-        if (_port <= 0) throw std::runtime_error("cannot listen on " + _options.host);
-    }
-    // Bound and listening already: requests wait in the backlog until the thread takes them.
-    _thread = std::thread([this] { _http->listen_after_bind(); });
-    // stop() only reaches a server that is running.
-    while (!_http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _front = std::make_unique<HttpFront>(
+        kLimits, [this](int fd, const std::string& request, const std::string& ip, int port) {
+            BufferedStream stream(fd, request, ip, port, kLimits.writeSeconds, _front->stopping());
+            bool closed = false;
+            const bool written = _http->answer(stream, closed);
+            return stream.flush() && written && !closed;
+        });
+    _port = _front->listen(_options.host, _options.port);
+    _front->start();
     log("listening on " + baseUrl() +
         (_options.fault == Fault::None ? "" : std::string(", fault ") + faultName(_options.fault)));
 }
@@ -211,8 +214,9 @@ void Server::stop() {
         _stopping = true;
     }
     _stopped.notify_all();
-    if (_http) _http->stop();
-    if (_thread.joinable()) _thread.join();
+    if (_http) _http->setAnswering(false);
+    if (_front) _front->stop();
+    _front.reset();
     _http.reset();
     _port = 0;
 }

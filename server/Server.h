@@ -15,13 +15,14 @@
 #include "server/Variant.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace lumosrv {
 
+class HttpEngine;
+class HttpFront;
 class ReportDb;
 class StaticSite;
 
@@ -87,8 +88,8 @@ class Server {
     std::optional<Variant> _variant;
     std::unique_ptr<ReportDb> _db;
     std::unique_ptr<StaticSite> _site;
-    std::unique_ptr<httplib::Server> _http;
-    std::thread _thread;
+    std::unique_ptr<HttpEngine> _http;
+    std::unique_ptr<HttpFront> _front;
     int _port = 0;
     std::function<void(const std::string&)> _log;
     std::mutex _stopMutex;
