@@ -50,6 +50,11 @@ struct FillCase {
     double firstReadyTime;  // -1: never
 };
 
+// Listings show the case by its setting, not its raw bytes.
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << c.ads;
+}
+
 class AdFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(AdFill, TitleTriesAndTheAdOfANewDishMeetTheSetting) {

@@ -69,6 +69,11 @@ struct KnifeCase {
     size_t cuts;
 };
 
+// Listings show the case by its name, not its raw bytes.
+void PrintTo(const KnifeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 void run(StationPlayer& p, const Step& s) {
     eng::DisplayObject& line = p.object("line");
     eng::Rectangle r = line.getBounds(&line);

@@ -404,6 +404,11 @@ struct IconCase {
     int slots;
 };
 
+// Listings show the case by its server variant, not its raw bytes.
+void PrintTo(const IconCase& c, std::ostream* out) {
+    *out << c.variant;
+}
+
 class ExitIcons : public ::testing::TestWithParam<IconCase> {};
 
 TEST_P(ExitIcons, UpToEightTakePartFourShownInRandomOrderRefusedOnesRetriedFiveTimes) {

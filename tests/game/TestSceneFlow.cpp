@@ -50,6 +50,11 @@ struct Road {
     std::vector<int> scenes;
 };
 
+// A case's name in test names and in listings, which would otherwise show its raw bytes.
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << (road.kind == 0 ? "Jajangmyeon" : "Tangsuyuk");
+}
+
 class DishRoad : public ::testing::TestWithParam<Road> {};
 
 TEST_P(DishRoad, EveryClearMovesOn2_2SecondsLaterWithItsAdRequest) {
@@ -93,9 +98,7 @@ TEST_P(DishRoad, EveryClearMovesOn2_2SecondsLaterWithItsAdRequest) {
 INSTANTIATE_TEST_SUITE_P(BothDishes, DishRoad,
                          ::testing::Values(Road{0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
                                            Road{1, {11, 12, 13, 14, 15, 16}}),
-                         [](const auto& info) {
-                             return std::string(info.param.kind == 0 ? "Jajangmyeon" : "Tangsuyuk");
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(SceneFlow, ReplayFromTheEndingStartsSceneZeroWithMusicAndAnAd) {
     GameHarness h;
