@@ -6,7 +6,9 @@
     (goal 6 MB compressed);
   - frames a second on every screen the page's bot goes through, and on the title and the exit
     popup (goal 60);
-  - the title, board, wok and ending screenshots against the desktop build's.
+  - the title, board, wok and ending screenshots against the desktop build's: the title and the
+    board after the same touches, the wok against the screen bench's, the ending's saved
+    picture against the one the desktop build's bot saves with the same seed.
 
   bench/web_bench.py [--site DIR] [--server PROGRAM] [--desktop lumo-kitchen]
                      [--desktop-shots DIR] [--out DIR] [--loads N] [--no-autoplay]
@@ -19,6 +21,7 @@ import argparse
 import json
 import os
 import statistics
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -82,7 +85,7 @@ def cold_loads(server, out, count):
             page = browser.open_page()
             page.call("Network.enable")
             page.call("Network.setCacheDisabled", {"cacheDisabled": False})
-            page.call("Page.navigate", {"url": server.url + "/index.html?locale=en-US&seed=5"})
+            page.call("Page.navigate", {"url": server.url + "/index.html?locale=en-US&seed=5&trace=1"})
             title, first = title_time(page)
             times.append(title)
             running.append(first)
@@ -129,17 +132,25 @@ def site_sizes(site):
     return rows
 
 
-def autoplay_fps(server, out, dish, shots):
+def autoplay_fps(server, out, dish, shots, locale):
+    """Frames a second and the renderer's main-thread milliseconds a frame (what is left of a
+    loaded machine's figure once the waiting is taken out), by scene."""
     browser = Chromium(os.path.join(out, "chromium-%s.log" % dish))
-    samples = {}
+    samples, busy = {}, {}
+    downloads = os.path.join(out, "downloads-" + dish)
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
     try:
         page = browser.open_page()
+        page.call("Performance.enable")
+        page.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         page.call("Page.addScriptToEvaluateOnNewDocument", {"source": FPS_PROBE})
         page.call("Page.navigate", {"url": server.url + "/index.html?autoplay=%s&seed=11&"
-                                    "ads=nofill&offerwall=nofill&locale=en-US" % dish})
+                                    "ads=nofill&offerwall=nofill&locale=%s" % (dish, locale)})
         wok_shot = ending_shot = False
         scene, wok_since = "title", None
         seen = 0
+        last = None
         deadline = time.monotonic() + 900
         while time.monotonic() < deadline:
             time.sleep(0.2)
@@ -157,16 +168,29 @@ def autoplay_fps(server, out, dish, shots):
                         page.screenshot(os.path.join(shots, "web-ending-%s.png" % dish))
                         ending_shot = True
                 elif text.startswith("lumo-bench fps "):
-                    samples.setdefault(scene, []).append(float(text.split()[-1]))
+                    fps = float(text.split()[-1])
+                    samples.setdefault(scene, []).append(fps)
+                    metrics = {m["name"]: m["value"]
+                               for m in page.call("Performance.getMetrics")["metrics"]}
+                    now = (metrics["Timestamp"], metrics["TaskDuration"])
+                    if last and fps > 0:
+                        frames = fps * (now[0] - last[0])
+                        busy.setdefault(scene, []).append(1000 * (now[1] - last[1]) / frames)
+                    last = now
             if wok_since and not wok_shot and time.monotonic() - wok_since > 6:
                 page.screenshot(os.path.join(shots, "web-wok-%s.png" % dish))
                 wok_shot = True
             if any(t.startswith("lumo-state ended") for _, t in lines):
                 break
+        time.sleep(2)
+        pictures = sorted(f for f in os.listdir(downloads) if f.endswith(".png"))
+        if pictures:
+            shutil.copy(os.path.join(downloads, pictures[0]),
+                        os.path.join(shots, "web-capture-%s.png" % dish))
         page.close()
     finally:
         browser.close()
-    return samples
+    return samples, busy
 
 
 def title_and_popup_fps(server, out):
@@ -232,6 +256,24 @@ def desktop_shots(program, shots):
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
 
 
+def desktop_capture(program, shots):
+    """The picture the desktop build's bot saves at the jajangmyeon's ending, as the page's bot
+    does with the same seed."""
+    with tempfile.TemporaryDirectory(prefix="lumo-desktop-") as tmp:
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                   ASAN_OPTIONS="detect_leaks=0")
+        subprocess.run([program, "--headless", "--seed", "11", "--locale", "ko-KR", "--ads",
+                        "nofill", "--offerwall", "nofill", "--autoplay", "jajangmyeon",
+                        "--storage", tmp], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, env=env)
+        for folder, _, names in os.walk(tmp):
+            for name in names:
+                if name.endswith(".png") and "VERIROZIR" in folder:
+                    shutil.copy(os.path.join(folder, name),
+                                os.path.join(shots, "desktop-capture-jajangmyeon.png"))
+                    return
+
+
 def compare(shots, desktop_dir):
     pairs = [("title", "web-title.png", os.path.join(shots, "desktop-title.png")),
              ("board", "web-board.png", os.path.join(shots, "desktop-board.png"))]
@@ -240,11 +282,16 @@ def compare(shots, desktop_dir):
                    os.path.join(desktop_dir, "wok-stirring-36-pieces.png")),
                   ("ending", "web-ending-jajangmyeon.png",
                    os.path.join(desktop_dir, "decorated-dish-eaten.png"))]
+    capture = os.path.join(shots, "desktop-capture-jajangmyeon.png")
+    # The saved picture leaves out the buttons, the toast above them and the reward button.
+    pairs += [("ending capture", "web-capture-jajangmyeon.png", capture),
+              ("ending above the toast", "web-ending-jajangmyeon.png", capture, (0, 120, 480, 560))]
     results = {}
-    for name, web, desktop in pairs:
+    for name, web, desktop, *region in pairs:
         web = os.path.join(shots, web)
         if os.path.exists(web) and os.path.exists(desktop):
-            results[name] = round(PngImage.load(web).mean_difference(PngImage.load(desktop)), 2)
+            results[name] = round(PngImage.load(web).mean_difference(
+                PngImage.load(desktop), region=region[0] if region else (0, 0, 480, 800)), 2)
     return results
 
 
@@ -276,16 +323,20 @@ def main():
         figures["site"] = {name: s for name, s in sizes}
         figures["site_br_total"] = sum(s.get("br", s["raw"]) for _, s in sizes)
         figures["site_gz_total"] = sum(s.get("gz", s["raw"]) for _, s in sizes)
-        fps = title_and_popup_fps(server, out)
+        fps, busy_ms = title_and_popup_fps(server, out), {}
         web_board_shots(server, out, shots)
         if not args.no_autoplay:
-            for dish in ("jajangmyeon", "tangsuyuk"):
-                fps.update({"%s: %s" % (dish, k): v
-                            for k, v in autoplay_fps(server, out, dish, shots).items()})
-        figures["fps"] = {k: {"median": statistics.median(v), "min": min(v), "samples": len(v)}
+            for dish, locale in (("jajangmyeon", "ko-KR"), ("tangsuyuk", "en-US")):
+                samples, busy = autoplay_fps(server, out, dish, shots, locale)
+                fps.update({"%s: %s" % (dish, k): v for k, v in samples.items()})
+                busy_ms.update({"%s: %s" % (dish, k): v for k, v in busy.items()})
+        figures["fps"] = {k: {"median": statistics.median(v), "min": min(v), "samples": len(v),
+                              "main_thread_ms_per_frame": round(statistics.median(busy_ms[k]), 2)
+                              if busy_ms.get(k) else None}
                           for k, v in fps.items() if v}
         if args.desktop:
             desktop_shots(args.desktop, shots)
+            desktop_capture(args.desktop, shots)
         figures["screenshot_mean_difference"] = compare(shots, args.desktop_shots)
         figures["load_average_at_end"] = os.getloadavg()
     finally:
@@ -310,13 +361,14 @@ def report(figures):
         print("  %-28s %10d  %s" % (name, size, enc or "identity"))
     print("site: %.2f MB as brotli, %.2f MB as gzip (goal <= 6 MB)"
           % (figures["site_br_total"] / 1e6, figures["site_gz_total"] / 1e6))
-    print("frames a second (goal 60):")
+    print("frames a second (goal 60), and the renderer's main-thread ms a frame:")
     for name, f in figures["fps"].items():
-        print("  %-36s median %5.1f  min %5.1f  (%d s)" % (name, f["median"], f["min"],
-                                                           f["samples"]))
+        busy = f["main_thread_ms_per_frame"]
+        print("  %-36s median %5.1f  min %5.1f  (%3d s)  %s" % (
+            name, f["median"], f["min"], f["samples"], "%.1f ms" % busy if busy else ""))
     print("screenshots against the desktop build, mean channel difference 0..255:")
     for name, diff in figures["screenshot_mean_difference"].items():
-        print("  %-8s %.2f" % (name, diff))
+        print("  %-24s %.2f" % (name, diff))
 
 
 if __name__ == "__main__":

@@ -72,12 +72,14 @@ class PngImage:
         return len({self.pixel(x, y) for y in range(0, self.height, step)
                     for x in range(0, self.width, step)})
 
-    def mean_difference(self, other, step=2):
-        """Mean absolute channel difference over a grid of the design, 0..255; pictures of
-        other sizes are compared point for point in design units."""
+    def mean_difference(self, other, step=2, region=(0, 0, 480, 800)):
+        """Mean absolute channel difference over a grid of the design (or a region of it,
+        left, top, right, bottom), 0..255; pictures of other sizes are compared point for point
+        in design units."""
+        left, top, right, bottom = region
         total, count = 0, 0
-        for y in range(0, 800, step):
-            for x in range(0, 480, step):
+        for y in range(top, bottom, step):
+            for x in range(left, right, step):
                 a, b = self.scaled_pixel(x, y), other.scaled_pixel(x, y)
                 total += sum(abs(p - q) for p, q in zip(a, b))
                 count += 3
