@@ -130,9 +130,9 @@ eng::Point StationPlayer::strokeDirection(const std::string& line) const {
 
 void StationPlayer::strokeAcross(const std::string& tool, const std::string& line) {
     grab(tool, grip(tool, 0.8f));
-    // The strip a cut counts in lies left of the dashes, which are drawn near the right edge.
+    // The strip a cut counts in is centred on the dashes, at the line's pivot.
     eng::Rectangle strip = ownBounds(object(line));
-    eng::Point middle = onScreen(line, {strip.x + strip.width * 0.45f, strip.y + strip.height / 2});
+    eng::Point middle = onScreen(line, {object(line).pivotX, strip.y + strip.height / 2});
     eng::Point dir = strokeDirection(line);
     bringHotSpotTo(tool, middle - dir * 8.0f);
     moveBy(dir * -4.0f);

@@ -15,16 +15,25 @@ ArrowObj::ArrowObj() {
     _img = addChild(std::move(img));
 }
 
-void ArrowObj::play() {
+void ArrowObj::play(bool saw) {
     // A second play() must not start a second chain of repeats.
     stop();
+    _saw = saw;
+    auto& juggler = eng::Juggler::main();
     // An unfinished move would otherwise carry on and swallow the jump.
-    eng::Juggler::main().removeTweens(_img);
+    juggler.removeTweens(_img);
     _img->y = -20;
-    eng::Juggler::main().tween(_img, 0.5).moveTo(0, 30);
-    _repeatId = eng::Juggler::main().delayCall(*this, 1.0, [this] {
+    if (saw) {
+        juggler.tween(_img, 0.25, eng::Ease::EaseInOut)
+            .moveTo(0, -40)
+            .onComplete([this] { eng::Juggler::main().tween(_img, 0.45).moveTo(0, 30); })
+            .ownedBy(*this);
+    } else {
+        juggler.tween(_img, 0.5).moveTo(0, 30);
+    }
+    _repeatId = juggler.delayCall(*this, saw ? 1.3 : 1.0, [this] {
         _repeatId = 0;
-        play();
+        play(_saw);
     });
 }
 

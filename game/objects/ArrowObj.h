@@ -16,7 +16,8 @@ class ArrowObj : public eng::Sprite {
   public:
     ArrowObj();
 
-    void play();
+    // saw: each bounce first pulls back against the arrow's direction, as a knife is armed.
+    void play(bool saw = false);
     void stop();
 
     bool isPlaying() const { return _repeatId != 0; }
@@ -24,6 +25,7 @@ class ArrowObj : public eng::Sprite {
   private:
     eng::Image* _img = nullptr;
     uint64_t _repeatId = 0;
+    bool _saw = false;
 };
 
 }  // namespace lumo

@@ -90,7 +90,8 @@ void MenuObjCut::build() {
 }
 
 void MenuObjCut::init(int scene) {
-    initTemplete();
+    // A dish's first board scene teaches the saw motion on its first knife step.
+    initTemplete(scene == 1 || scene == 11);
     _objArr = sceneList(scene);
     if (_objArr.empty()) return;
     int first = _objArr.front();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameHarness.h"
@@ -9,6 +12,9 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/Sprite.h"
+#include "engine/platform/App.h"
+#include "engine/textures/BitmapData.h"
 #include "engine/textures/RenderTexture.h"
 #include "game/Game.h"
 #include "game/objects/maker/CutTemplete.h"
@@ -47,12 +53,13 @@ void waitForLine(StationPlayer& p) {
     p.harness().wait(0.35);
 }
 
-// The knife held by its handle with its hot spot in the middle of the line's strip, not armed.
-void holdKnifeOnLine(StationPlayer& p) {
+// The knife held by its handle with its hot spot `aside` units right of the line's dashes (in
+// the line's own turn), not armed.
+void holdKnifeOnLine(StationPlayer& p, float aside = 0) {
     eng::DisplayObject& line = p.object("line");
     eng::Rectangle r = line.getBounds(&line);
     p.grab("knife", {45, 220});
-    p.bringHotSpotTo("knife", p.onScreen("line", {r.width * 0.45f, r.height / 2}));
+    p.bringHotSpotTo("knife", p.onScreen("line", {line.pivotX + aside, r.height / 2}));
     p.release();
     p.grab("knife", {45, 220});
 }
@@ -77,7 +84,7 @@ void PrintTo(const KnifeCase& c, std::ostream* out) {
 void run(StationPlayer& p, const Step& s) {
     eng::DisplayObject& line = p.object("line");
     eng::Rectangle r = line.getBounds(&line);
-    float middleX = p.onScreen("line", {r.width * 0.45f, r.height / 2}).x;
+    float middleX = p.onScreen("line", {line.pivotX, r.height / 2}).x;
     switch (s.op) {
         case Op::Arm:
             p.moveBy(0, -s.units);
@@ -365,6 +372,131 @@ TEST(Taps, TheSingleCutOfThePeaHidesTheLineAtOnce) {
     ASSERT_TRUE(p.traced("cutDone", {{"id", CutTemplete::PEA}}));
     h.wait(0.4);
     EXPECT_FALSE(h.shown("touchArrow"));
+}
+
+}  // namespace
+namespace {
+
+// A stroke counts a fingertip's width either side of the dashes (about 48 units across), for
+// upright and turned lines alike; further off it is beside the line.
+struct OffsetCase {
+    const char* name;
+    int scene;
+    float aside;  // units right of the dashes, in the line's own turn
+    size_t cuts;
+};
+
+class KnifeOffsets : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(KnifeOffsets, AStrokeCountsWithinAFingertipOfTheDashes) {
+    const OffsetCase& c = GetParam();
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, c.scene);
+    waitForLine(p);
+    const int id = c.scene == 1 ? CutTemplete::MEAT : CutTemplete::JULIENNE_CUCUMBER;
+    holdKnifeOnLine(p, c.aside);
+    p.moveBy(0, -4);
+    p.moveBy(0, 6);
+    p.release();
+    EXPECT_EQ(cutsOf(h, id), c.cuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KnifeOffsets,
+    ::testing::Values(OffsetCase{"FarLeft", 1, -34, 0}, OffsetCase{"Left20", 1, -20, 1},
+                      OffsetCase{"Left10", 1, -10, 1}, OffsetCase{"OnTheDashes", 1, 0, 1},
+                      OffsetCase{"Right10", 1, 10, 1}, OffsetCase{"Right20", 1, 20, 1},
+                      OffsetCase{"FarRight", 1, 34, 0}, OffsetCase{"TurnedLeft18", 8, -18, 1},
+                      OffsetCase{"TurnedRight18", 8, 18, 1},
+                      OffsetCase{"TurnedFarRight", 8, 36, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bouncing picture inside the hint arrow.
+float arrowBounce(StationPlayer& p) {
+    for (eng::DisplayObject* o : p.harness().findAll("arrow"))
+        if (dynamic_cast<eng::Image*>(o)) return o->y;
+    throw std::runtime_error("no hint arrow");
+}
+
+// The dish's first knife step shows the saw: each bounce of the hint arrow first pulls back
+// against the cut, then strokes. Later knife steps bounce only along the cut.
+TEST(KnifeHint, TheDishsFirstKnifeStepShowsTheSawMotionOnly) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 1);
+    waitForLine(p);
+    auto lowestAndHighest = [&] {
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 80; ++i) {
+            low = std::min(low, arrowBounce(p));
+            high = std::max(high, arrowBounce(p));
+            h.frames(1);
+        }
+        return std::pair{low, high};
+    };
+    ASSERT_EQ(h.traceOf("sawHint").size(), 1u);
+    EXPECT_EQ(h.traceOf("sawHint")[0]["id"], CutTemplete::MEAT);
+    ASSERT_TRUE(h.shown("arrow"));
+    auto [low, high] = lowestAndHighest();
+    EXPECT_LT(low, -35) << "pulls back first";
+    EXPECT_GT(high, 25) << "then strokes";
+    h.screenshot("cut_saw_hint_ko.png");
+    playTo(p, CutTemplete::GONION, 0);
+    waitForLine(p);
+    ASSERT_TRUE(h.shown("arrow"));
+    std::tie(low, high) = lowestAndHighest();
+    EXPECT_GE(low, -20.01f);
+    EXPECT_GT(high, 25);
+    EXPECT_EQ(h.traceOf("sawHint").size(), 1u);
+}
+
+// The pixels where `a` and `b` differ.
+std::vector<bool> differing(const eng::BitmapData& a, const eng::BitmapData& b) {
+    std::vector<bool> out(size_t(a.width()) * a.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            out[size_t(y) * a.width() + x] = a.getPixel32(x, y) != b.getPixel32(x, y);
+    return out;
+}
+
+// The julienne cucumber's hint arrow lies beside the knife at rest, not on its red handle, and
+// it is drawn over the knife wherever the player left it (its second step).
+TEST(KnifeHint, TheCucumbersArrowIsSeenBesideAndOverTheKnife) {
+    GameHarness h;
+    StationPlayer p(h);
+    startScene(p, 8);
+    for (int step : {0, 1}) {
+        if (step == 1) playTo(p, CutTemplete::JULIENNE_CUCUMBER, 1);
+        waitForLine(p);
+        ASSERT_TRUE(h.shown("arrow"));
+        if (step == 0) h.screenshot("cut_cucumber_hint_ko.png");
+        eng::DisplayObject& arrow = p.object("arrow");
+        eng::DisplayObject& knife = p.object("knife");
+        for (int sample = 0; sample < 6; ++sample) {
+            h.wait(0.2);
+            const eng::BitmapData all = h.app().captureFrame();
+            arrow.visible = false;
+            const eng::BitmapData noArrow = h.app().captureFrame();
+            knife.visible = false;
+            const eng::BitmapData bare = h.app().captureFrame();
+            arrow.visible = true;
+            const eng::BitmapData arrowAlone = h.app().captureFrame();
+            knife.visible = true;
+            const std::vector<bool> seen = differing(all, noArrow);
+            const std::vector<bool> whole = differing(arrowAlone, bare);
+            const std::vector<bool> knifePixels = differing(noArrow, bare);
+            size_t a = 0, alone = 0, onKnife = 0;
+            for (size_t i = 0; i < seen.size(); ++i) {
+                a += seen[i];
+                alone += whole[i];
+                onKnife += seen[i] && knifePixels[i];
+            }
+            ASSERT_GT(alone, 500u) << "step " << step;
+            EXPECT_GE(a * 100, alone * 95) << "step " << step << ", sample " << sample;
+            if (step == 0) EXPECT_LT(onKnife, a / 10) << "at rest, sample " << sample;
+        }
+    }
 }
 
 }  // namespace

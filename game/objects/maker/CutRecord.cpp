@@ -87,9 +87,10 @@ const CutRecord kRecords[] = {
      .body = {240, 440},
      .pieces = {240, 444},
      .line1 = L{.kind = R::LINE_B, .x = 340, .y = 440, .dx = -39, .rotation = 55},
-     .hint1 = {340, 440, 55},
+     // Beside the line, up on the cucumber: on it the knife at rest would hide the arrow.
+     .hint1 = {290, 400, 55},
      .line2 = L{.kind = R::LINE_B, .x = 380, .y = 440, .dx = -46, .rotation = 55},
-     .hint2 = {380, 440, 55}},
+     .hint2 = {330, 400, 55}},
     {.id = C::EGG,
      .cutType = R::CUT_PUSH_ONCE,
      .body = {240, 440},

@@ -1,5 +1,6 @@
 #include "game/objects/maker/CutTemplete.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "engine/animation/Juggler.h"
@@ -30,6 +31,9 @@ constexpr float kOffScreenX = 615;
 constexpr float kOutOfReachX = -100;
 constexpr float kPineappleClipStart = 300;
 constexpr int kGridSide = 8;
+// Half the width in which a stroke counts, each side of a guide line's dashes: a fingertip on a
+// phone 480 units wide.
+constexpr float kLineReach = 24;
 constexpr const char* kLineNames[] = {"lineS", "lineM", "lineB", "lineBB"};
 
 eng::Juggler& juggler() {
@@ -145,6 +149,8 @@ void CutTemplete::addTool(int tool, const Pictures& pictures) {
             knife->setPosition(kHomeX, kHomeY);
             knife->touchable = false;
             _knife = addChild(std::move(knife));
+            // Over the knife's red handle the red arrow would be lost.
+            setChildIndex(_arrow, numChildren() - 1);
             break;
         }
         default:
@@ -190,8 +196,9 @@ void CutTemplete::addObj(int id, const Pictures& pictures) {
 
 // --- scene and ingredient lifecycle ---
 
-void CutTemplete::initTemplete() {
+void CutTemplete::initTemplete(bool teachSaw) {
     visible = true;
+    _teachSaw = teachSaw;
     _cutFlag = false;
     _peelFlag = false;
     _curFruit = nullptr;
@@ -317,7 +324,12 @@ void CutTemplete::showGuide(int id, int step) {
     _arrow->setPosition(hint.x, hint.y);
     _arrow->rotation = hint.rotation * kRadPerDeg;
     _arrow->visible = true;
-    _arrow->play();
+    const bool saw = _teachSaw && step >= 0;
+    if (saw) {
+        _teachSaw = false;
+        eng::Trace::emit("sawHint", {{"id", id}, {"step", step}});
+    }
+    _arrow->play(saw);
 }
 
 void CutTemplete::hideGuide() {
@@ -544,7 +556,9 @@ void CutTemplete::movePeeler(eng::Point move) {
 
 bool CutTemplete::hotSpotOnLine() const {
     eng::Point spot = _line->globalToLocal(_knife->localToGlobal({_knife->pivotX, _knife->pivotY}));
-    return eng::Rectangle{0, 0, _line->quadWidth(), _line->quadHeight()}.contains(spot);
+    // A fingertip wide, centred on the dashes (the line's pivot), however thin they are drawn.
+    return spot.y >= 0 && spot.y < _line->quadHeight() &&
+           std::abs(spot.x - _line->pivotX) < kLineReach;
 }
 
 bool CutTemplete::isTapStep(CutRecord::CutType type, int step) {

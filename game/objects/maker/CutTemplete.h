@@ -71,7 +71,9 @@ class CutTemplete : public eng::Sprite {
   protected:
     void addTool(int tool, const Pictures& pictures);
     void addObj(int id, const Pictures& pictures);
-    void initTemplete();
+    // The first knife step after this shows the saw motion (a small move back, then the cut),
+    // as a dish's first board scene does for a player who has not cut yet.
+    void initTemplete(bool teachSaw = false);
     void showFood(int id);
     void destroyObj();
     void destroyTemplete();
@@ -156,7 +158,8 @@ class CutTemplete : public eng::Sprite {
     bool _cutFlag = false;
     bool _peelFlag = false;
     uint64_t _guideCall = 0;  // the pending showGuide of the step just entered
-    float _knifeTurn = 0;     // the angle a guide line turns the knife to, reached or not
+    bool _teachSaw = false;
+    float _knifeTurn = 0;  // the angle a guide line turns the knife to, reached or not
     eng::Rectangle _nowRect{0, 0, 480, 800};
 
     std::map<const eng::DisplayObject*, eng::ListenerId> _listeners;
