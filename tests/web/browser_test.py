@@ -160,11 +160,51 @@ def wait_title(run):
         raise Failure("the title's pixels are wrong: " + "; ".join(bad))
 
 
+def responses(run):
+    """The last answer of each file the page fetched: (status, headers in lower case), by name."""
+    found = {}
+    for _, method, params in run.page.events:
+        if method == "Network.responseReceived":
+            response = params["response"]
+            name = response["url"].split("?")[0].rsplit("/", 1)[-1]
+            found[name] = (response["status"], {k.lower(): v for k, v in
+                                                response.get("headers", {}).items()},
+                           response.get("mimeType", ""))
+    return found
+
+
+def check_served(run):
+    got = responses(run)
+    wasm = [n for n in got if n.endswith(".wasm")]
+    if not wasm:
+        raise Failure("the page fetched no .wasm (fetched: %s)" % sorted(got))
+    status, headers, mime = got[wasm[0]]
+    # Anything else and the browser cannot compile the module while it streams in.
+    if mime != "application/wasm" or headers.get("content-encoding") not in ("br", "gzip"):
+        raise Failure("%s came as %s, encoding %r" % (wasm[0], mime,
+                                                      headers.get("content-encoding")))
+    page = got.get("index.html")
+    if not page or "no-cache" not in page[1].get("cache-control", ""):
+        raise Failure("the page is not revalidated: %s" % (page and page[1]))
+    print("  %s as %s, %s; the page %s" % (wasm[0], mime, headers["content-encoding"],
+                                           page[1]["cache-control"]), flush=True)
+
+
+def reload_title(run):
+    run.page.forget()
+    run.page.call("Page.reload")
+    run.page.wait_console("lumo-state title", run.args.timeout, "the title after a reload")
+
+
 def touch_play(args):
     run = Run(args, "touch")
     try:
+        run.page.call("Network.enable")
         run.open("?seed=5&locale=en-US&ads=nofill&trace=1")
         step(run, "title", lambda: wait_title(run))
+        step(run, "files as served", lambda: check_served(run))
+        # Revalidated or from the service worker: either way the same game comes up again.
+        step(run, "reload", lambda: reload_title(run))
 
         def to_dish_choice():
             for _ in range(8):
