@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/WorkerThreads.h"
 #include "engine/textures/TextureFile.h"
 #include "game/AssetEmbeds_1x.h"
 #include "game/AssetNotFound.h"
@@ -222,9 +223,11 @@ void Assets::preloadTextures(const std::vector<std::string>& names) {
         auto entry = AssetEmbeds_1x::find(name);
         if (!entry || entry->kind != EmbeddedAsset::Kind::Bytes) continue;  // reported when asked
         if (c.pages.count(entry->file) || c.preloads.pending.count(entry->file)) continue;
+        c.uploads.push_back(name);
+        // Without threads the upload decodes it a band at a time.
+        if (!eng::WorkerThreads::available()) continue;
         Job job{AssetEmbeds_1x::pathOf(*entry), {}};
         c.preloads.pending[entry->file] = job.done.get_future().share();
-        c.uploads.push_back(name);
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) return;
@@ -303,6 +306,8 @@ bool Assets::uploadPreloadedPart() {
 }
 
 void Assets::preloadBitmaps(const std::vector<std::string>& names) {
+    // Without threads each decodes when first asked for.
+    if (!eng::WorkerThreads::available()) return;
     auto& c = caches();
     using Job = std::pair<std::string, std::promise<std::shared_ptr<eng::BitmapData>>>;
     auto jobs = std::make_shared<std::vector<Job>>();

@@ -1,6 +1,5 @@
 #include "game/Main.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/classic/Bitmap.h"
 #include "engine/classic/Stage.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -30,7 +30,9 @@
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#if LUMO_EMBEDDED_SERVER
 #include "server/Server.h"
+#endif
 
 namespace lumo {
 
@@ -85,6 +87,7 @@ void Main::startServer() {
         ConnectMgr::baseUrl() = rt.serverUrl();
         return;
     }
+#if LUMO_EMBEDDED_SERVER
     // The game's own server on a free loopback port, answering from the default content.
     lumosrv::ServerOptions options;
     options.content = lumosrv::Server::defaultContent(AssetEmbeds_1x::dataDir());
@@ -108,12 +111,15 @@ void Main::startServer() {
         ConnectMgr::baseUrl() = "";
     }
     eng::Trace::emit("server", {{"url", ConnectMgr::baseUrl()}, {"embedded", true}});
+#else
+    // No server of its own here: the version check fails as an unreachable one would.
+    ConnectMgr::baseUrl() = "";
+    eng::Trace::emit("server", {{"url", ""}, {"embedded", false}});
+#endif
 }
 
 std::string Main::generatedDeviceId(double fraction) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, fraction, std::chars_format::fixed);
-    std::string text(buf, res.ptr);
+    const std::string text = eng::NumberText::fixed(fraction);
     std::string digits = text.rfind("0.", 0) == 0 ? text.substr(2) : "";
     if (digits.size() > 16) digits.resize(16);
     return "none" + digits;

@@ -93,7 +93,9 @@ class Main : public eng::AppDelegate, public AppSettings, public AppHost {
     bool _splashTimeOk = false;
     int _idWaits = 0;
     std::shared_ptr<eng::BitmapData> _logoPixels;
+#if LUMO_EMBEDDED_SERVER
     std::unique_ptr<lumosrv::Server> _server;  // the embedded server, when no --server
+#endif
 };
 
 }  // namespace lumo

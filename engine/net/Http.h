@@ -13,8 +13,9 @@
 
 namespace eng {
 
-// HTTP client on libcurl's multi interface, polled by update() once a frame on the UI thread:
-// no thread of ours, and every callback runs inside update(). Requests are traced ("http"),
+// HTTP client polled by update() once a frame on the UI thread: no thread of ours, and every
+// callback runs inside update(). The transport is libcurl's multi interface natively and the
+// browser's fetch on the web (HttpCurl.cpp, HttpFetch.cpp). Requests are traced ("http"),
 // failures too ("httpFailed"). Only http and https are spoken, TLS peers are verified, and an
 // answer larger than the cap fails as a transport failure.
 class Http {
@@ -57,8 +58,12 @@ class Http {
     Http() = default;
     uint64_t start(std::unique_ptr<Request> request);
     void ensureStarted();
+    void runDeferred();
+    // Traces the outcome and runs the request's callback: `failure` set for a transfer that did
+    // not complete, else the answer's status decides.
+    static void deliver(Request& request, const std::string* failure, int status);
 
-    void* _multi = nullptr;
+    void* _multi = nullptr;  // the transport's own state
     std::map<uint64_t, std::unique_ptr<Request>> _requests;
     std::vector<std::function<void()>> _deferred;
     uint64_t _nextId = 1;

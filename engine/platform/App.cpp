@@ -46,6 +46,9 @@
 #include "engine/runner/Trace.h"
 #include "engine/sound/Audio.h"
 #include "engine/text/TextField.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
 
 namespace eng {
 
@@ -122,6 +125,9 @@ void installCrashReports() {
 }
 
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* v = std::getenv(name);
         if (v && *v) return true;
@@ -194,8 +200,16 @@ App::App(const AppOptions& options) : _options(options) {
 }
 
 void App::createWindow() {
+#ifdef __EMSCRIPTEN__
+    // The canvas in device pixels; the page scales it to fit the window (page.js).
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    int windowWidth = _options.windowWidth(), windowHeight = _options.windowHeight();
+    if (_options.width <= 0 && _options.scale == 1) WebPage::canvasSize(windowWidth, windowHeight);
+#else
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                          (_options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    const int windowWidth = _options.windowWidth(), windowHeight = _options.windowHeight();
+#endif
     auto attempt = [&](int profile, int major, int minor) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
@@ -207,8 +221,7 @@ void App::createWindow() {
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         _window = SDL_CreateWindow(_options.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, _options.windowWidth(),
-                                   _options.windowHeight(), flags);
+                                   SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
         if (!_window) return false;
         _glContext = SDL_GL_CreateContext(_window);
         if (_glContext) return true;
@@ -221,7 +234,10 @@ void App::createWindow() {
         !attempt(SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1))
         throw std::runtime_error(std::string("Cannot create an OpenGL window: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _glContext);
+#ifndef __EMSCRIPTEN__
+    // The page's frames come with the display's: the browser paces them.
     SDL_GL_SetSwapInterval(_options.headless ? 0 : 1);
+#endif
     SDL_DisplayMode mode{};
     const int refresh =
         SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -292,27 +308,46 @@ int App::main(int argc, char** argv, const AppIdentity& identity,
                   << ": headless without --script: nothing drives this run, which goes on until it "
                      "is interrupted (Ctrl+C); give --script FILE, or --script - for commands on "
                      "standard input (read to its end before the run starts)\n";
+#ifdef __EMSCRIPTEN__
+    if (options.trace == "console") {
+        WebPage::traceToConsole();
+        options.trace.clear();
+    }
+#endif
     if (!options.trace.empty() && !Trace::open(options.trace)) {
         std::cerr << program << ": cannot write the trace file " << options.trace << "\n";
         return 2;
     }
     if (options.monkey) installCrashReports();
+    int code = 0;
     try {
         auto delegate = makeDelegate();
         if (delegate) delegate->prepare(options);
+#ifdef __EMSCRIPTEN__
+        // The browser's frame loop goes on after main returns: the app lives as long as the page.
+        return (new App(options))->run(std::move(delegate));
+#else
         App app(options);
         return app.run(std::move(delegate));
+#endif
     } catch (const ScriptError& e) {
         std::cerr << program << ": " << e.what() << "\n";
-        return 3;
+        code = 3;
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << monkeyPosition() << "\n";
-        return 1;
+        code = 1;
     }
+#ifdef __EMSCRIPTEN__
+    WebPage::ended(code);
+#endif
+    return code;
 }
 
 int App::run(std::unique_ptr<AppDelegate> delegate) {
     startDelegate(std::move(delegate));
+#ifdef __EMSCRIPTEN__
+    return WebPage::run(*this);
+#endif
     if (!_delegate || !_delegate->drive(*this))
         while (runFrame()) {
         }
@@ -381,6 +416,9 @@ bool App::quitTimeReached() const {
 }
 
 bool App::runFrame() {
+#ifdef __EMSCRIPTEN__
+    WebPage::awaitFrameIfDriven();
+#endif
     if (_quit || Runtime::shared().quitRequested()) return false;
     if (quitTimeReached()) {
         _quit = true;
@@ -390,7 +428,9 @@ bool App::runFrame() {
     if (!_options.headless) {
         // No faster than the display: where the swap does not wait for it (the offscreen
         // driver), unpaced frames would queue up in a software driver and stall for all of them.
+#ifndef __EMSCRIPTEN__
         if (_frames > 0) std::this_thread::sleep_until(_lastFrame + _framePeriod);
+#endif
         auto now = std::chrono::steady_clock::now();
         dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - _lastFrame).count());
         _lastFrame = now;

@@ -13,6 +13,9 @@
 #include "engine/platform/App.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/runner/Trace.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
 
 #ifndef LUMO_VERSION
 #define LUMO_VERSION "0.0.0"
@@ -211,6 +214,9 @@ bool Runtime::writeFile(const fs::path& path, const std::vector<uint8_t>& bytes)
     else if (_freeSpace)
         *_freeSpace -= bytes.size();
     Trace::emit("fileWrite", {{"path", target.string()}, {"bytes", bytes.size()}, {"ok", ok}});
+#ifdef __EMSCRIPTEN__
+    if (ok) WebPage::storageChanged();
+#endif
     return ok;
 }
 
@@ -291,6 +297,14 @@ void Runtime::keepScreenAwake(bool awake) {
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+}
+
+void Runtime::announceScreen(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    WebPage::announce(name);
+#else
+    (void)name;
+#endif
 }
 
 void Runtime::quit() {

@@ -72,6 +72,9 @@ class Runtime {
     const std::string& serverUrl() const { return _server; }
     void keepScreenAwake(bool awake);
     bool screenKeptAwake() const { return _awake; }
+    // Tells the page around a web build which screen is up ("title"), for those who wait for it;
+    // nothing elsewhere.
+    void announceScreen(const std::string& name);
     // Ends the main loop after the current frame.
     void quit();
     bool quitRequested() const { return _quit; }

@@ -48,6 +48,7 @@ struct Trace::State {
     std::unique_ptr<std::ofstream> file;
     bool recording = false;
     std::vector<std::string> lines;
+    std::function<void(const std::string&)> sink;
     double t = 0;
 };
 
@@ -81,8 +82,12 @@ const std::vector<std::string>& Trace::recorded() {
     return state().lines;
 }
 
+void Trace::setSink(std::function<void(const std::string& line)> sink) {
+    state().sink = std::move(sink);
+}
+
 bool Trace::enabled() {
-    return state().file || state().recording;
+    return state().file || state().recording || state().sink;
 }
 
 void Trace::setTime(double t) {
@@ -95,7 +100,7 @@ double Trace::time() {
 
 void Trace::emit(const std::string& kind, const TraceValue& fields) {
     State& s = state();
-    if (!s.file && !s.recording) return;
+    if (!s.file && !s.recording && !s.sink) return;
     // Milliseconds are enough and keep lines stable across float noise.
     nlohmann::json line = {{"t", std::round(s.t * 1000.0) / 1000.0}, {"kind", kind}};
     const nlohmann::json more = toJson(fields);
@@ -109,6 +114,7 @@ void Trace::emit(const std::string& kind, const TraceValue& fields) {
         *s.file << text << '\n';
         s.file->flush();
     }
+    if (s.sink) s.sink(text);
     if (s.recording) s.lines.push_back(std::move(text));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class Trace {
     static void startRecording();
     static void stopRecording();
     static const std::vector<std::string>& recorded();
+
+    // Every line also goes here (the web page's console); nullptr: nowhere.
+    static void setSink(std::function<void(const std::string& line)> sink);
 
     static bool enabled();
     // Virtual time of the frame in progress, set by the application loop.

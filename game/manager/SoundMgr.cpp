@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "engine/platform/WorkerThreads.h"
 #include "engine/runner/Trace.h"
 #include "engine/services/Haptic.h"
 #include "engine/sound/Audio.h"
@@ -102,6 +103,8 @@ void SoundMgr::decodeAhead() {
     if (_msounds.size() <= INTRO_BGM) return;
     LazySound& jingle = _msounds[INTRO_BGM];
     if (jingle.sound || jingle.decoding.valid() || jingle.path.empty()) return;
+    // Without threads it decodes when first played.
+    if (!eng::WorkerThreads::available()) return;
     // The worker only decodes: the device opens here, on the UI thread.
     if (!eng::Audio::shared().open()) return;
     // A failure here is the UI thread's to report, when it loads the jingle again.

@@ -1,10 +1,10 @@
 #include "game/net/ConnectMgr.h"
 
-#include <charconv>
 #include <random>
 #include <stdexcept>
 
 #include "engine/animation/Juggler.h"
+#include "engine/core/NumberText.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
@@ -22,9 +22,7 @@ ConnectMgr* g_instance = nullptr;
 std::string randomFraction() {
     static std::mt19937_64 engine{std::random_device{}()};
     const double fraction = std::uniform_real_distribution<double>(0, 1)(engine);
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, fraction);
-    return std::string(buf, res.ptr);
+    return eng::NumberText::shortest(fraction);
 }
 
 void trace(const char* step, eng::TraceValue extra = eng::TraceValue::object()) {

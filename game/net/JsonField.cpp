@@ -1,8 +1,10 @@
 #include "game/net/JsonField.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include "engine/core/NumberText.h"
 
 namespace lumo {
 
@@ -31,12 +33,9 @@ double JsonField::parseReal(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos) return kNaN;
     size_t end = text.find_last_not_of(" \t\r\n") + 1;
-    double value = kNaN;
-    const char* first = text.data() + begin;
-    const char* last = text.data() + end;
-    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return kNaN;
-    return value;
+    auto value = eng::NumberText::parse(std::string_view(text).substr(begin, end - begin));
+    if (!value || !std::isfinite(*value)) return kNaN;
+    return *value;
 }
 
 double JsonField::real(const nlohmann::json& record, const char* key) {

@@ -7,6 +7,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/events/TouchEvent.h"
+#include "engine/platform/Runtime.h"
 #include "engine/runner/Trace.h"
 #include "engine/text/TextField.h"
 #include "game/AppSettings.h"
@@ -121,6 +122,7 @@ void Intro::initialize() {
     _tryCnt = 0;
     AdMgr::getInstance().visibleAd(true);
     eng::Trace::emit("screen", {{"screen", "intro"}});
+    eng::Runtime::shared().announceScreen("title");
 }
 
 void Intro::listen() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class App;
+
+// The browser page around a web build: its frame loop, the page's visibility (background and
+// foreground), the history's BACK, the canvas's size, storage kept in IndexedDB, the trace on
+// the console, and the page's own overlay once the game has ended. Functions of the page's
+// script (page.js) are reached through Module.lumoPage.
+class WebPage {
+  public:
+    // Runs the started app: its own frames when the delegate drives them (each returns to the
+    // browser until the next animation frame), else the browser's frame loop. Returns at once in
+    // the second case; the app lives on the heap for the page's life.
+    static int run(App& app);
+    // Before a frame the delegate steps itself: waits for the browser's next animation frame.
+    static void awaitFrameIfDriven();
+    // The canvas's pixel size for a window of the 480 x 800 design: the largest portrait fit of
+    // the device's screen at its pixel ratio, so that turning the phone never blurs it.
+    static void canvasSize(int& width, int& height);
+    // Trace lines go to the browser console ("lumo-trace {...}").
+    static void traceToConsole();
+    // Tells the page which screen is up ("title"): console "lumo-state NAME", window.lumoState.
+    static void announce(const std::string& state);
+    // A file of the storage folder changed: IndexedDB follows soon.
+    static void storageChanged();
+    // The game ended (quit, or the bot's run is over): the page offers to play again.
+    static void ended(int exitCode);
+};
+
+}  // namespace eng
