@@ -209,6 +209,7 @@ def title_and_popup_fps(server, out):
             time.sleep(6)
             samples[name] = [float(t.split()[-1]) for _, t in page.console[start:]
                              if t.startswith("lumo-bench fps ")]
+            page.screenshot(os.path.join(out, "shots", "web-%s.png" % name.replace(" ", "-")))
         page.close()
     finally:
         browser.close()

@@ -206,6 +206,19 @@ def touch_play(args):
         # Revalidated or from the service worker: either way the same game comes up again.
         step(run, "reload", lambda: reload_title(run))
 
+        def back_opens_exit_popup():
+            time.sleep(2.5)
+            for kind in ("popup", "popupClosed"):
+                # The phone's BACK is the browser history's.
+                run.page.evaluate("setTimeout(() => history.back(), 0)")
+                run.wait_trace(lambda e: e.get("kind") == kind and e.get("popup") == "exit", 10,
+                               "the exit popup %s by BACK" % ("opened" if kind == "popup"
+                                                               else "closed"))
+                if kind == "popup":
+                    time.sleep(0.8)
+                    run.screenshot("exit-popup")
+        step(run, "BACK", back_opens_exit_popup)
+
         def to_dish_choice():
             for _ in range(8):
                 run.game.tap(240, 450)
