@@ -295,9 +295,12 @@ def autoplay(args, dish, ads, locale, share_stub):
 
         def check_pictures(count):
             downloads_done(count)
+            # A picture downloaded twice would show up within this time.
+            time.sleep(1.5)
             pictures = sorted(f for f in os.listdir(run.downloads) if not f.endswith(".crdownload"))
-            if len(pictures) < count:
-                raise Failure("%d downloaded files, expected %d" % (len(pictures), count))
+            if len(pictures) != count:
+                raise Failure("%d downloaded files %s, expected %d" % (len(pictures), pictures,
+                                                                      count))
             for name in pictures:
                 if not name.endswith(".png"):
                     raise Failure("a download is not named .png: %s" % name)
