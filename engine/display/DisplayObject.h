@@ -8,6 +8,7 @@
 #include "engine/core/Rectangle.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/BrightnessFilter.h"
+#include "engine/display/ObjectName.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace eng {
@@ -34,7 +35,7 @@ class DisplayObject : public EventDispatcher {
     bool visible = true;
     // An untouchable object takes no touch, nor do its children. Alpha 0 still takes touches.
     bool touchable = true;
-    std::string name;
+    ObjectName name{*this};
     BlendMode blendMode = BlendMode::Auto;
     std::unique_ptr<BrightnessFilter> filter;
 

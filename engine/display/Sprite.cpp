@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/NameIndex.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Painter.h"
 
@@ -76,11 +77,8 @@ DisplayObject* Sprite::getChildByName(const std::string& childName) const {
 }
 
 DisplayObject* Sprite::findByName(const std::string& objName) const {
-    for (const auto& c : children()) {
-        if (c->name == objName) return c.get();
-        if (auto* s = dynamic_cast<const Sprite*>(c.get()))
-            if (DisplayObject* found = s->findByName(objName)) return found;
-    }
+    for (DisplayObject* found : NameIndex::below(*this, objName))
+        if (found != this) return found;
     return nullptr;
 }
 

@@ -543,7 +543,7 @@ void Painter::drawObject(DisplayObject& object, const Matrix* matrix, float alph
     pushState();
     _state.modelview = (matrix ? *matrix : object.transformationMatrix()).then(_state.modelview);
     _state.alpha *= a;
-    if (!object.name.empty()) _state.object = &object.name;
+    if (!object.name.empty()) _state.object = &object.name.str();
     BlendMode mode = blendMode != BlendMode::Auto ? blendMode : object.blendMode;
     if (mode != BlendMode::Auto) _state.blendMode = mode;
     if (object.filter)

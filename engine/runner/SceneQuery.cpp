@@ -10,6 +10,7 @@
 #include "engine/classic/DisplayObject.h"
 #include "engine/classic/Sprite.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/display/NameIndex.h"
 #include "engine/display/Sprite.h"
 
 namespace eng {
@@ -65,11 +66,8 @@ nlohmann::json match(const std::string& layer, const std::string& name, const Re
 
 nlohmann::json SceneQuery::find(const DisplayObject& root, const std::string& name,
                                 nlohmann::json matches) {
-    if (root.name == name)
-        matches.push_back(match("scene", name, root.getBounds(nullptr), shown(root)));
-    if (auto* sprite = dynamic_cast<const Sprite*>(&root))
-        for (const auto& child : sprite->children())
-            matches = find(*child, name, std::move(matches));
+    for (const DisplayObject* obj : NameIndex::below(root, name))
+        matches.push_back(match("scene", name, obj->getBounds(nullptr), shown(*obj)));
     return matches;
 }
 
@@ -85,7 +83,7 @@ nlohmann::json SceneQuery::find(const classic::DisplayObject& root, const std::s
 
 nlohmann::json SceneQuery::tree(const DisplayObject& root) {
     nlohmann::json node = {{"type", typeName(root)},
-                           {"name", root.name},
+                           {"name", root.name.str()},
                            {"x", round2(root.x)},
                            {"y", round2(root.y)},
                            {"bounds", rectJson(root.getBounds(nullptr))},

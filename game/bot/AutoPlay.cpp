@@ -269,8 +269,8 @@ void AutoPlay::finishStation() {
     _d.frames(1);
     while (closeAds()) _d.frames(1);
     const int scene = inGame().cScene();
-    const size_t clears = _d.traceOf("clearScene").size();
-    auto cleared = [&] { return _d.traceOf("clearScene").size() > clears; };
+    const size_t clears = _d.tracedCount("clearScene");
+    auto cleared = [&] { return _d.tracedCount("clearScene") > clears; };
     bool done = false;
     if (cutting(scene)) {
         StationPlayer player(_d);

@@ -5,6 +5,7 @@
 
 #include "engine/classic/Sprite.h"
 #include "engine/classic/Stage.h"
+#include "engine/display/NameIndex.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/platform/App.h"
@@ -12,18 +13,6 @@
 #include "game/Main.h"
 
 namespace lumo {
-
-namespace {
-
-void collect(eng::DisplayObject* obj, const std::string& name,
-             std::vector<eng::DisplayObject*>& out) {
-    if (!obj) return;
-    if (obj->name == name) out.push_back(obj);
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(obj))
-        for (const auto& child : sprite->children()) collect(child.get(), name, out);
-}
-
-}  // namespace
 
 GameDriver::GameDriver(eng::App& app, Main& main) : _app(&app), _main(&main) {}
 
@@ -122,9 +111,7 @@ void GameDriver::activate() {
 }
 
 std::vector<eng::DisplayObject*> GameDriver::findAll(const std::string& name) const {
-    std::vector<eng::DisplayObject*> out;
-    collect(&_app->stage(), name, out);
-    return out;
+    return eng::NameIndex::below(_app->stage(), name);
 }
 
 eng::DisplayObject* GameDriver::find(const std::string& name) const {
@@ -186,9 +173,16 @@ void GameDriver::screenshotTo(const std::filesystem::path& path) const {
 const std::vector<nlohmann::json>& GameDriver::trace() const {
     // Each recorded line is read once; fewer lines than read means recording started anew.
     const std::vector<std::string>& lines = eng::Trace::recorded();
-    if (lines.size() < _trace.size()) _trace.clear();
-    for (std::size_t i = _trace.size(); i < lines.size(); ++i)
+    if (lines.size() < _trace.size()) {
+        _trace.clear();
+        _byKind.clear();
+    }
+    for (std::size_t i = _trace.size(); i < lines.size(); ++i) {
         _trace.push_back(nlohmann::json::parse(lines[i]));
+        const auto kind = _trace.back().find("kind");
+        if (kind != _trace.back().end() && kind->is_string())
+            _byKind[kind->get<std::string>()].push_back(i);
+    }
     return _trace;
 }
 
@@ -199,20 +193,46 @@ std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind) const {
 std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind,
                                                 const nlohmann::json& match) const {
     std::vector<nlohmann::json> out;
-    for (const auto& line : trace()) {
-        if (line.value("kind", "") != kind) continue;
-        bool all = true;
-        for (auto it = match.begin(); it != match.end(); ++it)
-            all = all && line.contains(it.key()) && line[it.key()] == it.value();
-        if (all) out.push_back(line);
-    }
+    eachTraced(kind, match, [&](const nlohmann::json& line) {
+        out.push_back(line);
+        return true;
+    });
     return out;
+}
+
+std::size_t GameDriver::tracedCount(const std::string& kind, const nlohmann::json& match) const {
+    std::size_t n = 0;
+    eachTraced(kind, match, [&](const nlohmann::json&) { return ++n, true; });
+    return n;
+}
+
+bool GameDriver::traced(const std::string& kind, const nlohmann::json& match) const {
+    bool seen = false;
+    eachTraced(kind, match, [&](const nlohmann::json&) { return seen = true, false; });
+    return seen;
+}
+
+void GameDriver::eachTraced(const std::string& kind, const nlohmann::json& match,
+                            const std::function<bool(const nlohmann::json&)>& fn) const {
+    trace();
+    const auto lines = _byKind.find(kind);
+    if (lines == _byKind.end()) return;
+    for (std::size_t i : lines->second) {
+        const nlohmann::json& line = _trace[i];
+        bool all = true;
+        for (auto it = match.begin(); all && it != match.end(); ++it) {
+            const auto field = line.find(it.key());
+            all = field != line.end() && *field == it.value();
+        }
+        if (all && !fn(line)) return;
+    }
 }
 
 void GameDriver::clearTrace() {
     eng::Trace::stopRecording();
     eng::Trace::startRecording();
     _trace.clear();
+    _byKind.clear();
 }
 
 Game* GameDriver::game() const {
@@ -239,7 +259,7 @@ bool GameDriver::untilVersionChecked(double realSeconds) {
     return framesUntil(
         [this] {
             for (const char* step : {"setUp", "newer", "failed"})
-                if (!traceOf("versionCheck", {{"step", step}}).empty()) return true;
+                if (traced("versionCheck", {{"step", step}})) return true;
             return false;
         },
         realSeconds);

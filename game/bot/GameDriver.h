@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,11 @@ class GameDriver {
     std::vector<nlohmann::json> traceOf(const std::string& kind) const;
     // Trace lines of a kind whose fields contain every field of `match`.
     std::vector<nlohmann::json> traceOf(const std::string& kind, const nlohmann::json& match) const;
+    // The same lines counted, or whether there is one, without copying them.
+    std::size_t tracedCount(const std::string& kind,
+                            const nlohmann::json& match = nlohmann::json::object()) const;
+    bool traced(const std::string& kind,
+                const nlohmann::json& match = nlohmann::json::object()) const;
     void clearTrace();
 
     eng::App& app() const { return *_app; }
@@ -112,6 +118,9 @@ class GameDriver {
     void attach(eng::App& app, Main& main);
 
   private:
+    // Calls fn with each line of the kind that matches, in order, until it returns false.
+    void eachTraced(const std::string& kind, const nlohmann::json& match,
+                    const std::function<bool(const nlohmann::json&)>& fn) const;
     // Ended, naming the frame at which the app quit and what the driver was doing.
     Ended ended(const std::string& doing) const;
 
@@ -120,8 +129,9 @@ class GameDriver {
     bool _throwWhenEnded = false;
     // The app's frame count when a frame first reported its end.
     std::optional<uint64_t> _endFrame;
-    // The recorded trace lines read so far.
+    // The recorded trace lines read so far, and their positions by kind.
     mutable std::vector<nlohmann::json> _trace;
+    mutable std::unordered_map<std::string, std::vector<std::size_t>> _byKind;
     std::optional<double> _deadline;
 };
 

@@ -44,7 +44,7 @@ void StationPlayer::startDish(int kind) {
 }
 
 bool StationPlayer::traced(const std::string& kind, const nlohmann::json& match) const {
-    return !_h.traceOf(kind, match).empty();
+    return _h.traced(kind, match);
 }
 
 eng::DisplayObject& StationPlayer::object(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/NameIndex.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
@@ -60,7 +61,7 @@ struct Scene {
     }
     std::string hit(float x, float y) {
         DisplayObject* o = stage.hitTest({x, y});
-        return o ? o->name : "";
+        return o ? o->name.str() : "";
     }
 };
 
@@ -176,6 +177,38 @@ TEST(SceneGraph, ChildrenOrderOwnershipAndNames) {
     EXPECT_TRUE(root.contains(q1));
     root.removeChildren();
     EXPECT_EQ(root.numChildren(), 0);
+}
+
+// Names are set after objects are added, renamed and moved: lookups follow every change, and
+// meet the objects in the order a depth-first walk would.
+TEST(SceneGraph, LookupsByNameFollowNamesSetAfterAddingAndKeepTreeOrder) {
+    Sprite root;
+    auto* first = root.addChild(std::make_unique<Sprite>());
+    auto* deep = first->addChild(std::make_unique<Quad>(1, 1));
+    auto* later = root.addChild(std::make_unique<Quad>(1, 1));
+    later->name = "knife";  // named before the one that comes first in the tree
+    deep->name = "knife";
+    EXPECT_EQ(eng::NameIndex::below(root, "knife"), (std::vector<DisplayObject*>{deep, later}));
+    EXPECT_EQ(root.findByName("knife"), deep);
+    EXPECT_EQ(first->findByName("knife"), deep);
+    first->name = "knife";  // a node comes before its children, and root itself counts
+    EXPECT_EQ(eng::NameIndex::below(root, "knife"),
+              (std::vector<DisplayObject*>{first, deep, later}));
+
+    deep->name = "peeler";
+    EXPECT_EQ(eng::NameIndex::below(root, "knife"), (std::vector<DisplayObject*>{first, later}));
+    EXPECT_EQ(root.findByName("peeler"), deep);
+    root.setChildIndex(later, 0);
+    EXPECT_EQ(root.findByName("knife"), later);
+
+    std::unique_ptr<DisplayObject> detached = later->removeFromParent();
+    EXPECT_EQ(eng::NameIndex::below(root, "knife"), (std::vector<DisplayObject*>{first}));
+    EXPECT_EQ(eng::NameIndex::named("knife").size(), 2u);  // still named, only not below root
+    detached.reset();
+    EXPECT_EQ(eng::NameIndex::named("knife").size(), 1u);
+    root.removeChildren();
+    EXPECT_TRUE(eng::NameIndex::named("knife").empty());
+    EXPECT_TRUE(eng::NameIndex::named("peeler").empty());
 }
 
 TEST(SceneGraph, StageEventsAndRemovalInsideHandlers) {

@@ -44,7 +44,7 @@ struct TouchScene {
     void listen(DisplayObject* o) {
         o->addEventListener(TouchEvent::TOUCH, [this, o](Event& e) {
             const Touch& t = static_cast<TouchEvent&>(e).touch();
-            log.push_back({o->name, t.target ? t.target->name : "", t.phase, t.id});
+            log.push_back({o->name, t.target ? t.target->name.str() : "", t.phase, t.id});
         });
     }
 };

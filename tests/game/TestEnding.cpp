@@ -94,7 +94,7 @@ class Ending : public ::testing::Test {
     }
     std::string topName(float x, float y) {
         auto* hit = h.app().stage().hitTest({x, y});
-        return hit ? hit->name : "";
+        return hit ? hit->name.str() : "";
     }
     // No reward button over the pickers of the ending's tools.
     ServerCase server{"noOffers"};
