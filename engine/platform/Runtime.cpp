@@ -230,6 +230,8 @@ bool Runtime::fileExists(const fs::path& path) const {
 }
 
 bool Runtime::linkAllowed(const std::string& url) {
+    // Longer than any real store or web link; the system handler need not take one.
+    if (url.size() > MAX_LINK) return false;
     // A scheme, then something; control characters and spaces never reach the system handler.
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
@@ -275,8 +277,9 @@ bool Runtime::openFile(const std::filesystem::path& file) {
 bool Runtime::openURL(const std::string& url) {
     if (!linkAllowed(url)) {
         Trace::emit("openURLRefused", {{"url", url}});
-        std::cerr << "[Runtime] refused to open a link that is not http, https or market: \"" << url
-                  << "\"\n";
+        std::cerr << "[Runtime] refused to open a link that is not http, https or market or is "
+                     "over 2048 characters: \""
+                  << url.substr(0, 200) << "\"\n";
         return false;
     }
     Trace::emit("openURL", {{"url", url}});

@@ -64,6 +64,7 @@ class Runtime {
     // headless only traces; a market link is only traced on the desktop. Anything else is
     // refused, logged and traced ("openURLRefused"); false then.
     bool openURL(const std::string& url);
+    static constexpr size_t MAX_LINK = 2048;
     static bool linkAllowed(const std::string& url);
     // Opens a file of our own (never an address) with the desktop's handler, traced as an
     // "openURL" of its file:// address; false when it is not a regular file.

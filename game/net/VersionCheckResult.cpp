@@ -1,32 +1,89 @@
 #include "game/net/VersionCheckResult.h"
 
+#include <optional>
+#include <string>
+
 #include "game/net/JsonField.h"
 
 namespace lumo {
 
 namespace {
 
-// Deep nesting is refused before parsing, so that a hostile answer cannot exhaust the stack.
-bool nestingWithin(std::string_view text, int limit) {
+// Entries past these are dropped while the answer is parsed, so that a huge list costs a scan and
+// no records: the exit popup has 8 icon slots; the others are far beyond any real list.
+size_t entriesKept(const std::string& list) {
+    if (list == "admob_exit_house") return VersionCheckResult::MAX_EXIT_ICONS;
+    if (list == "housead_list" || list == "install_applist" || list == "install_rewardlist")
+        return VersionCheckResult::MAX_LIST_ENTRIES;
+    return SIZE_MAX;
+}
+
+// One byte scan before the real parse: deep nesting is refused (a hostile answer cannot exhaust
+// the stack), and the lists of `result` lose their entries past entriesKept, so that a huge
+// answer costs a scan and not a parse. Nothing when nesting is too deep.
+std::optional<std::string> screened(std::string_view text, int limit) {
+    std::string out;
     int depth = 0;
     bool inString = false, escaped = false;
-    for (char c : text) {
+    size_t stringStart = 0, copiedTo = 0;
+    std::string_view lastString, key1, key2;
+    bool inResult = false;
+    size_t cap = SIZE_MAX, commas = 0, cutFrom = std::string_view::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (inString) {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
+            else if (c == '"') {
                 inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
+                lastString = text.substr(stringStart, i - stringStart);
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                stringStart = i + 1;
+                break;
+            case ':':
+                if (depth == 1) key1 = lastString;
+                if (depth == 2) key2 = lastString;
+                break;
+            case '{':
+            case '[':
+                if (++depth > limit) return std::nullopt;
+                if (depth == 2) inResult = c == '{' && key1 == "result";
+                if (depth == 3 && inResult && c == '[') {
+                    cap = entriesKept(std::string(key2));
+                    commas = 0;
+                }
+                break;
+            case ',':
+                if (depth == 3 && cap != SIZE_MAX && ++commas == cap &&
+                    cutFrom == std::string_view::npos)
+                    cutFrom = i;
+                break;
+            case ']':
+            case '}':
+                if (depth == 3 && cap != SIZE_MAX) {
+                    if (cutFrom != std::string_view::npos) {
+                        out.append(text.substr(copiedTo, cutFrom - copiedTo));
+                        copiedTo = i;
+                        cutFrom = std::string_view::npos;
+                    }
+                    cap = SIZE_MAX;
+                }
+                if (depth == 2) inResult = false;
+                --depth;
+                break;
+            default:
+                break;
         }
     }
-    return true;
+    out.append(text.substr(copiedTo));
+    return out;
 }
 
 template <typename Record>
@@ -63,8 +120,28 @@ VersionCheckResult VersionCheckResult::fromJson(const nlohmann::json& result) {
 }
 
 std::optional<VersionCheckResult> VersionCheckResult::fromAnswer(std::string_view text) {
-    if (!nestingWithin(text, 64)) return std::nullopt;
-    auto answer = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    const auto kept = screened(text, 64);
+    if (!kept) return std::nullopt;
+    // Lists the scan could not see (keys written with escapes) are cut while parsed. Parse
+    // events as the library numbers them: `result` is the object at depth 1, the entries
+    // of its lists start at depth 3.
+    bool inResult = false;
+    std::string key;
+    size_t cap = SIZE_MAX, count = 0;
+    auto keep = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::key && depth == 1) inResult = parsed == "result";
+        if (event == E::key && depth == 2) key = parsed.get<std::string>();
+        if (depth == 2 && (event == E::array_start || event == E::object_start)) {
+            cap = event == E::array_start && inResult ? entriesKept(key) : SIZE_MAX;
+            count = 0;
+        }
+        if (depth == 3 && cap != SIZE_MAX &&
+            (event == E::object_start || event == E::array_start || event == E::value))
+            return ++count <= cap;
+        return true;
+    };
+    auto answer = nlohmann::json::parse(*kept, keep, false);
     if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
     auto it = answer.find("result");
     if (it == answer.end() || !it->is_object()) return std::nullopt;

@@ -17,6 +17,10 @@ namespace lumo {
 // that is missing or of the wrong type reads as empty text, an empty list, or NaN for a number
 // (so a probability compares false), except `housead_time`, which gives 0.
 struct VersionCheckResult {
+    // An answer's lists are cut to these while it is read (the rest never becomes a record).
+    static constexpr size_t MAX_EXIT_ICONS = 8;
+    static constexpr size_t MAX_LIST_ENTRIES = 100;
+
     double version = 0;
     std::string ios_url;
     std::string more_url;

@@ -85,10 +85,14 @@ TEST(Runtime, OptionsChooseLocaleStorageAndPlatform) {
 }
 
 TEST(Runtime, OnlyWebAndStoreLinksAreOpened) {
+    const std::string longest = "https://example.com/" + std::string(2048 - 20, 'a');
     struct Case {
-        const char* url;
+        std::string url;
         bool allowed;
     } cases[] = {
+        {longest, true},
+        {longest + "a", false},
+        {"market://details?id=" + std::string(10000, 'p'), false},
         {"http://example.com/a", true},
         {"https://example.com/?LANG=ko", true},
         {"HTTPS://example.com", true},

@@ -122,3 +122,43 @@ TEST(VersionCheckResult, AnswersThatAreNotAResultObjectAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VersionCheckResult, HugeListsAreCutWhileReadAndTheRestStaysIntact) {
+    nlohmann::json result = {{"version", 1.0}, {"banner_pos", "T"}};
+    auto list = [](const char* field, int n) {
+        nlohmann::json l = nlohmann::json::array();
+        for (int i = 0; i < n; ++i)
+            l.push_back({{field, "e" + std::to_string(i)}, {"nested", {1, 2}}});
+        return l;
+    };
+    result["admob_exit_house"] = list("code", 5000);
+    result["housead_list"] = list("code", 5000);
+    result["install_applist"] = list("package_name", 5000);
+    result["install_rewardlist"] = nlohmann::json::array();
+    for (int i = 0; i < 5000; ++i) result["install_rewardlist"].push_back(i);
+    // Members after the lists, and lists elsewhere than in result, are untouched.
+    result["more_url"] = "https://m";
+    const nlohmann::json answer = {{"other", list("code", 300)}, {"result", result}};
+    auto r = VersionCheckResult::fromAnswer(answer.dump());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->admob_exit_house.size(), VersionCheckResult::MAX_EXIT_ICONS);
+    EXPECT_EQ(r->admob_exit_house.back().code, "e7");
+    EXPECT_EQ(r->housead_list.size(), VersionCheckResult::MAX_LIST_ENTRIES);
+    ASSERT_TRUE(r->install_applist.has_value());
+    EXPECT_EQ(r->install_applist->size(), VersionCheckResult::MAX_LIST_ENTRIES);
+    EXPECT_EQ(r->install_applist->front().package_name, "e0");
+    EXPECT_EQ(r->install_rewardlist.size(), VersionCheckResult::MAX_LIST_ENTRIES);
+    EXPECT_EQ(r->more_url, "https://m");
+    EXPECT_TRUE(r->bannerAtTop());
+
+    // A key spelt with an escape is the same key once parsed: its list is cut all the same.
+    std::string escaped = answer.dump();
+    escaped.replace(escaped.find("admob_exit_house"), 16, "admob\\u005fexit_house");
+    r = VersionCheckResult::fromAnswer(escaped);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->admob_exit_house.size(), VersionCheckResult::MAX_EXIT_ICONS);
+}
+
+}  // namespace
