@@ -1,5 +1,6 @@
 #include "server/ReportStore.h"
 
+#include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
 
 namespace lumosrv {
@@ -9,6 +10,7 @@ bool ReportStore::isPostgresAddress(const std::string& where) {
 }
 
 std::unique_ptr<ReportStore> ReportStore::open(const std::string& where, long long maxBytes) {
+    if (isPostgresAddress(where)) return std::make_unique<PostgresStore>(where);
     return std::make_unique<SqliteStore>(where, maxBytes);
 }
 
