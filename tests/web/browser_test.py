@@ -203,21 +203,6 @@ def touch_play(args):
         run.open("?seed=5&locale=en-US&ads=nofill&trace=1")
         step(run, "title", lambda: wait_title(run))
         step(run, "files as served", lambda: check_served(run))
-        # Revalidated or from the service worker: either way the same game comes up again.
-        step(run, "reload", lambda: reload_title(run))
-
-        def back_opens_exit_popup():
-            time.sleep(2.5)
-            for kind in ("popup", "popupClosed"):
-                # The phone's BACK is the browser history's.
-                run.page.evaluate("setTimeout(() => history.back(), 0)")
-                run.wait_trace(lambda e: e.get("kind") == kind and e.get("popup") == "exit", 10,
-                               "the exit popup %s by BACK" % ("opened" if kind == "popup"
-                                                               else "closed"))
-                if kind == "popup":
-                    time.sleep(0.8)
-                    run.screenshot("exit-popup")
-        step(run, "BACK", back_opens_exit_popup)
 
         def to_dish_choice():
             for _ in range(8):
@@ -250,7 +235,25 @@ def touch_play(args):
             return cuts
         step(run, "cut on the board", cut)
         run.screenshot("board")
-        print("  touches: title, dish choice, board and two cuts traced", flush=True)
+
+        # Revalidated or from the service worker: either way the same game comes up again (with
+        # the storage of the first load, so it may open with the house-ad alert, which the exit
+        # popup opens over).
+        step(run, "reload", lambda: reload_title(run))
+
+        def back_opens_exit_popup():
+            time.sleep(2.5)
+            for kind in ("popup", "popupClosed"):
+                # The phone's BACK is the browser history's.
+                run.page.evaluate("setTimeout(() => history.back(), 0)")
+                run.wait_trace(lambda e: e.get("kind") == kind and e.get("popup") == "exit", 10,
+                               "the exit popup %s by BACK" % ("opened" if kind == "popup"
+                                                               else "closed"))
+                if kind == "popup":
+                    time.sleep(0.8)
+                    run.screenshot("exit-popup")
+        step(run, "BACK", back_opens_exit_popup)
+        print("  touches: title, dish choice, board and two cuts traced; reload; BACK", flush=True)
     finally:
         run.close()
 
