@@ -25,6 +25,7 @@ Point Stage::windowToStage(Point windowPixel) const {
 
 void Stage::processTouch(int touchId, TouchPhase phase, float stageX, float stageY,
                          double timestamp) {
+    ++_touchEvents;
     Touch touch;
     std::weak_ptr<void> life;
     if (phase == TouchPhase::Began) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "engine/display/Sprite.h"
@@ -27,6 +28,8 @@ class Stage : public Sprite {
     // Ends every live touch with Cancelled (the window lost them).
     void cancelTouches(double timestamp);
     int activeTouchCount() const { return static_cast<int>(_touches.size()); }
+    // Touch events of any phase so far: what waits for the player's hand can tell it moved.
+    uint64_t touchEventCount() const { return _touchEvents; }
 
     // Sends ENTER_FRAME to every object on the stage that listens for it.
     void advanceTime(double passedTime);
@@ -39,6 +42,7 @@ class Stage : public Sprite {
     Rectangle _viewport;
     std::map<int, Touch> _touches;  // live touches by id
     std::map<int, std::weak_ptr<void>> _targetLife;
+    uint64_t _touchEvents = 0;
 };
 
 }  // namespace eng

@@ -81,10 +81,14 @@ void DishObj::showNext() {
 void DishObj::listen(bool on) {
     if (_listener) _dish->removeEventListener(eng::TouchEvent::TOUCH, _listener);
     _listener = 0;
+    _idleCue.stop();
     if (!on) return;
     _listener = _dish->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
-        if (static_cast<eng::TouchEvent&>(e).getTouch(_dish, eng::TouchPhase::Began)) tip();
+        if (!static_cast<eng::TouchEvent&>(e).getTouch(_dish, eng::TouchPhase::Began)) return;
+        _idleCue.taken();
+        tip();
     });
+    _idleCue.watch(_dish);
 }
 
 void DishObj::tip() {

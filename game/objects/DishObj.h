@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/display/Sprite.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Image;
@@ -37,6 +38,7 @@ class DishObj : public eng::Sprite {
     float _ox = 0;
     float _oy = 0;
     uint64_t _listener = 0;
+    IdleCue _idleCue{*this};
 };
 
 }  // namespace lumo

@@ -108,6 +108,7 @@ void FinishedDish::init() {
     juggler.removeTweens(touchArrow);
     removeMoveEvent();
     destroyEvent();
+    _idleCue.stop();
     for (eng::Image* topping : vDeco)
         eng::EventDispatcher::destroyWhenIdle(decoObj->removeChild(topping));
     vDeco.clear();
@@ -134,8 +135,11 @@ void FinishedDish::init() {
     _handleListener = 0;
     juggler.delayCall(*this, LADLE_IN, [this] {
         _handleListener = handle->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
-            if (static_cast<eng::TouchEvent&>(e).getTouch(handle, eng::TouchPhase::Began)) pour();
+            if (!static_cast<eng::TouchEvent&>(e).getTouch(handle, eng::TouchPhase::Began)) return;
+            _idleCue.taken();
+            pour();
         });
+        _idleCue.watch(handle);
     });
 }
 
@@ -208,6 +212,7 @@ void FinishedDish::rendering() {
 
 void FinishedDish::destroy() {
     destroyEvent();
+    _idleCue.stop();
 }
 
 void FinishedDish::destroyEvent() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/display/Sprite.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Image;
@@ -97,6 +98,7 @@ class FinishedDish : public eng::Sprite {
     int _foodAtStart = 0;
     int _foodLeft = 0;
     uint64_t _handleListener = 0;
+    IdleCue _idleCue{*this};
     uint64_t _biteListener = 0;
     uint64_t _cookieListener = 0;
     std::vector<std::pair<eng::Image*, uint64_t>> _dragListeners;

@@ -394,12 +394,15 @@ void FrypanObj::attachTap(eng::DisplayObject* target) {
     detachTap();
     _tapTarget = target;
     _tapListener = target->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
-        if (static_cast<eng::TouchEvent&>(e).getTouch(_tapTarget, eng::TouchPhase::Began))
-            act(_nowType, 1);
+        if (!static_cast<eng::TouchEvent&>(e).getTouch(_tapTarget, eng::TouchPhase::Began)) return;
+        _idleCue.taken();
+        act(_nowType, 1);
     });
+    _idleCue.watch(target);
 }
 
 void FrypanObj::detachTap() {
+    _idleCue.stop();
     if (_tapListener) _tapTarget->removeEventListener(eng::TouchEvent::TOUCH, _tapListener);
     _tapListener = 0;
     _tapTarget = nullptr;

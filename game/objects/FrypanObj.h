@@ -8,6 +8,7 @@
 
 #include "engine/display/Sprite.h"
 #include "game/objects/ActQueue.h"
+#include "game/objects/IdleCue.h"
 #include "game/objects/WokPour.h"
 
 namespace eng {
@@ -113,6 +114,7 @@ class FrypanObj : public eng::Sprite {
 
     eng::DisplayObject* _tapTarget = nullptr;
     uint64_t _tapListener = 0;
+    IdleCue _idleCue{*this};
     eng::DisplayObject* _tool = nullptr;
     uint64_t _toolListener = 0;
 

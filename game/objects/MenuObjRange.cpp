@@ -89,10 +89,14 @@ void MenuObjRange::ready(int what) {
 void MenuObjRange::listenToKnob(bool on) {
     if (_knobListener) power->removeEventListener(eng::TouchEvent::TOUCH, _knobListener);
     _knobListener = 0;
+    _idleCue.stop();
     if (!on) return;
     _knobListener = power->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
-        if (static_cast<eng::TouchEvent&>(e).getTouch(power, eng::TouchPhase::Began)) lightBurner();
+        if (!static_cast<eng::TouchEvent&>(e).getTouch(power, eng::TouchPhase::Began)) return;
+        _idleCue.taken();
+        lightBurner();
     });
+    _idleCue.watch(power);
 }
 
 void MenuObjRange::lightBurner() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/display/Sprite.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Image;
@@ -46,6 +47,7 @@ class MenuObjRange : public eng::Sprite {
     eng::Image* grill = nullptr;
     eng::Image* power = nullptr;
     uint64_t _knobListener = 0;
+    IdleCue _idleCue{*this};
 };
 
 }  // namespace lumo

@@ -101,6 +101,7 @@ void MixStation::listen(eng::DisplayObject* item) {
 }
 
 void MixStation::initStation() {
+    _idleCue.stop();
     visible = true;
     _spinCnt = 0;
     for (eng::DisplayObject* item : _items) {
@@ -118,6 +119,7 @@ void MixStation::initStation() {
 }
 
 void MixStation::destroy() {
+    _idleCue.stop();
     visible = false;
 }
 
@@ -130,6 +132,7 @@ void MixStation::ready(eng::DisplayObject* item) {
     item->setPosition(slide.ty, slide.y);
     juggler().tween(item, kSlideIn).moveTo(slide.tx, slide.y);
     later(kSlideIn, [item] { item->touchable = true; });
+    _idleCue.watch(item);
     if (item == _whisk) {
         _spin->visible = true;
         _spinCnt = 0;
@@ -161,6 +164,7 @@ void MixStation::touched(eng::Event& event, eng::DisplayObject* item) {
     if (!touchEvent || !item->touchable) return;
     const eng::Touch& touch = touchEvent->touch();
     if (touch.phase == eng::TouchPhase::Began) {
+        _idleCue.taken();
         if (item == _whisk) {
             _spin->visible = false;
         } else {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/display/Sprite.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Event;
@@ -83,6 +84,7 @@ class MixStation : public eng::Sprite {
     std::map<const eng::DisplayObject*, Slide> _slides;
     std::vector<eng::DisplayObject*> _items;
     std::vector<eng::MovieClip*> _effects;
+    IdleCue _idleCue{*this};
 };
 
 }  // namespace lumo

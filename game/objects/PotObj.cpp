@@ -134,14 +134,16 @@ void PotObj::waitForTap(eng::DisplayObject* target) {
         _waiting->removeEventListener(eng::TouchEvent::TOUCH, _tapListener);
     _tapListener = 0;
     _waiting = target;
+    _idleCue.watch(target);
     if (target)
         _tapListener = target->addEventListener(
             eng::TouchEvent::TOUCH, [this, target](eng::Event& e) { actHandler(e, target); });
 }
 
 void PotObj::actHandler(eng::Event& event, eng::DisplayObject* target) {
-    if (static_cast<eng::TouchEvent&>(event).getTouch(target, eng::TouchPhase::Began))
-        act(_nowType, 1);
+    if (!static_cast<eng::TouchEvent&>(event).getTouch(target, eng::TouchPhase::Began)) return;
+    _idleCue.taken();
+    act(_nowType, 1);
 }
 
 void PotObj::act(const std::string& name, int step) {

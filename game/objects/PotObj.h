@@ -6,6 +6,7 @@
 
 #include "engine/display/Sprite.h"
 #include "game/objects/ActQueue.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Image;
@@ -58,6 +59,7 @@ class PotObj : public eng::Sprite {
     eng::MovieClip* tongs = nullptr;
     eng::DisplayObject* _waiting = nullptr;
     uint64_t _tapListener = 0;
+    IdleCue _idleCue{*this};
 };
 
 }  // namespace lumo

@@ -386,6 +386,10 @@ struct OffsetCase {
     size_t cuts;
 };
 
+void PrintTo(const OffsetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KnifeOffsets : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(KnifeOffsets, AStrokeCountsWithinAFingertipOfTheDashes) {
