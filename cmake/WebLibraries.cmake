@@ -28,6 +28,7 @@ lumo_web_library(SDL2_ttf::SDL2_ttf SDL2_ttf freetype z)
 lumo_web_library(box2d::box2d box2d)
 lumo_web_library(pugixml::pugixml pugixml)
 lumo_web_library(PkgConfig::ZSTD zstd)
+lumo_web_library(ZLIB::ZLIB z)
 lumo_web_library(PkgConfig::STB)
 lumo_web_library(nlohmann_json::nlohmann_json)
 # WebGL comes with the toolchain's own GL library.

@@ -8,7 +8,7 @@ play=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
       libgl1-mesa-dev libegl-dev libgles-dev libgl1-mesa-dri
       libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
-      libpugixml-dev librsvg2-dev libcairo2-dev libstb-dev libvorbis-dev libsqlite3-dev libpq-dev libzstd-dev fonts-nanum)
+      libpugixml-dev librsvg2-dev libcairo2-dev libstb-dev libvorbis-dev libsqlite3-dev libpq-dev libzstd-dev zlib1g-dev fonts-nanum)
 web_only=(emscripten dpkg-dev python3-fonttools brotli ninja-build chromium python3-websocket)
 test_only=(ninja-build clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
            postgresql haproxy wrk)

@@ -58,6 +58,12 @@ const std::vector<DisplayObject*>& NameIndex::named(const std::string& name) {
 
 std::vector<DisplayObject*> NameIndex::below(const DisplayObject& root, const std::string& name) {
     const auto& all = named(name);
+    if (all.size() == 1) {
+        // The common case: one object of the name, and no order to find.
+        for (const DisplayObject* o = all.front(); o; o = o->parent())
+            if (o == &root) return {all.front()};
+        return {};
+    }
     // A depth-first walk meets a node before its children and an earlier child's subtree
     // before a later one's: the order of the paths of child indices.
     std::vector<std::pair<std::vector<int>, DisplayObject*>> found;

@@ -46,6 +46,7 @@
 #include "engine/runner/Trace.h"
 #include "engine/sound/Audio.h"
 #include "engine/text/TextField.h"
+#include "engine/textures/PngWriter.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/WebPage.h"
 #endif
@@ -183,6 +184,7 @@ App::App(const AppOptions& options) : _options(options) {
         Random::shared().seed(SDL_GetPerformanceCounter());
     Audio::shared().setClockDriven(_options.headless);
     Audio::shared().setSilent(_options.headless);
+    PngWriter::setLevel(_options.headless ? 1 : 6);
     _statsShown = _options.stats;
 
     // Answers land on frames the wall clock would decide: every headless run keeps step.

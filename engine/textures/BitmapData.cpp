@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <utility>
+
+#include "engine/textures/PngWriter.h"
 
 namespace eng {
 
@@ -135,45 +138,6 @@ std::optional<BitmapData> fromSurface(SDL_Surface* loaded, const char* what) {
     return bitmap;
 }
 
-// An SDL_RWops that appends to a byte vector, so PNGs can be encoded to memory.
-struct VectorSink {
-    std::vector<uint8_t>* bytes;
-    size_t position = 0;
-};
-
-Sint64 sinkSize(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<VectorSink*>(rw->hidden.unknown.data1)->bytes->size());
-}
-
-Sint64 sinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    auto* sink = static_cast<VectorSink*>(rw->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET   ? 0
-                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink->position)
-                                          : static_cast<Sint64>(sink->bytes->size());
-    Sint64 target = base + offset;
-    if (target < 0) return -1;
-    sink->position = static_cast<size_t>(target);
-    return target;
-}
-
-size_t sinkRead(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-
-size_t sinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* sink = static_cast<VectorSink*>(rw->hidden.unknown.data1);
-    size_t n = size * count;
-    if (sink->bytes->size() < sink->position + n) sink->bytes->resize(sink->position + n);
-    std::memcpy(sink->bytes->data() + sink->position, data, n);
-    sink->position += n;
-    return count;
-}
-
-int sinkClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
 }  // namespace
 
 uint64_t BitmapData::nextVersion() {
@@ -282,45 +246,17 @@ std::optional<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes) 
     return fromSurface(loaded, "image bytes");
 }
 
-namespace {
-
-template <typename Save>
-bool saveThrough(const BitmapData& bitmap, Save save) {
-    if (bitmap.empty()) return false;
-    // SDL only reads the pixels; the const_cast never leads to a write.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(bitmap.pixels().data()), bitmap.width(), bitmap.height(), 32,
-        bitmap.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return false;
-    bool ok = save(surface) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
-}  // namespace
-
 bool BitmapData::savePng(const std::string& path) const {
-    bool ok = saveThrough(*this, [&](SDL_Surface* s) { return IMG_SavePNG(s, path.c_str()); });
-    if (!ok) SDL_Log("BitmapData: cannot save %s: %s", path.c_str(), IMG_GetError());
+    const std::vector<uint8_t> bytes = encodePng();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!bytes.empty() && out) out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const bool ok = !bytes.empty() && out.good();
+    if (!ok) SDL_Log("BitmapData: cannot save %s", path.c_str());
     return ok;
 }
 
 std::vector<uint8_t> BitmapData::encodePng() const {
-    std::vector<uint8_t> bytes;
-    VectorSink sink{&bytes};
-    bool ok = saveThrough(*this, [&](SDL_Surface* s) {
-        SDL_RWops* rw = SDL_AllocRW();
-        if (!rw) return -1;
-        rw->size = sinkSize;
-        rw->seek = sinkSeek;
-        rw->read = sinkRead;
-        rw->write = sinkWrite;
-        rw->close = sinkClose;
-        rw->hidden.unknown.data1 = &sink;
-        return IMG_SavePNG_RW(s, rw, 1);
-    });
-    if (!ok) bytes.clear();
-    return bytes;
+    return PngWriter::encode(*this, PngWriter::level());
 }
 
 std::vector<uint8_t> BitmapData::premultipliedRgba() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/textures/BitmapData.h"
+#include "engine/textures/PngWriter.h"
 
 using eng::BitmapData;
 using eng::Channel;
@@ -140,6 +141,16 @@ TEST(BitmapData, PngRoundTripKeepsPixels) {
     EXPECT_FALSE(BitmapData::decode({1, 2, 3}));
     EXPECT_FALSE(BitmapData::load("/nonexistent/none.png"));
     EXPECT_TRUE(BitmapData().encodePng().empty());
+
+    // Every level gives back the same pixels, rows of wrapping differences included.
+    BitmapData busy(37, 5, true, 0);
+    uint32_t v = 12345;
+    for (auto& p : busy.pixels()) p = v = v * 1664525u + 1013904223u;
+    for (int level : {1, 6, 9}) {
+        auto decoded = BitmapData::decode(eng::PngWriter::encode(busy, level));
+        ASSERT_TRUE(decoded) << level;
+        EXPECT_EQ(decoded->pixels(), busy.pixels()) << level;
+    }
 }
 
 // What changed since a version: the drawn areas while nobody looked, a new area once somebody
