@@ -154,10 +154,12 @@ std::string Toast::fitted(const std::string& message) {
     if (fitsTwoLines(message)) return message;
     // A saved file's path: its start and its file name tell the most, the folders between least.
     size_t path = std::string::npos;
-    if (message.rfind('/', 0) == 0)
+    if (message.rfind('/', 0) == 0 || message.rfind("~/", 0) == 0)
         path = 0;
     else if (const size_t at = message.find(" /"); at != std::string::npos)
         path = at + 1;
+    else if (const size_t home = message.find(" ~/"); home != std::string::npos)
+        path = home + 1;
     if (path != std::string::npos) {
         const std::string before = message.substr(0, path);
         const std::vector<std::string> chars = characters(message.substr(path));

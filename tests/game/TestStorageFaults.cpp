@@ -12,6 +12,10 @@
 
 #include "DishPlayer.h"
 #include "GameHarness.h"
+#include "engine/classic/Sprite.h"
+#include "engine/classic/Stage.h"
+#include "engine/classic/TextField.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
 #include "engine/services/NativeAlert.h"
 #include "game/Game.h"
@@ -222,6 +226,16 @@ TEST(StorageFaults, ARelativeStorageFolderHoldsWhatTheToastNames) {
         EXPECT_EQ(h.traceOf("mediaScan", {{"file", file.string()}}).size(), 1u);
         EXPECT_FALSE(fs::exists(work / "st/private/st")) << "joined twice";
         EXPECT_FALSE(fs::exists(work / "st/shared/st")) << "joined twice";
+        // Shown whole: the home folder's "~" leaves room for the file's name.
+        h.frames(2);
+        std::string shown;
+        auto* box = h.app().classicStage().root().getChildByName("toast");
+        ASSERT_TRUE(box);
+        for (const auto& child : static_cast<eng::classic::Sprite*>(box)->children())
+            if (auto* words = dynamic_cast<eng::classic::TextField*>(child.get()))
+                shown = words->text;
+        EXPECT_TRUE(shown.ends_with(file.filename().string())) << shown;
+        h.screenshot("ending_save_toast.png");
     }
     fs::current_path(cwd);
     if (oldHome)
