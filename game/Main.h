@@ -8,6 +8,7 @@
 #include "engine/platform/AppDelegate.h"
 #include "game/AppSettings.h"
 #include "game/manager/AppHost.h"
+#include "game/util/SingletonOwner.h"
 
 namespace eng {
 class App;
@@ -74,6 +75,10 @@ class Main : public eng::AppDelegate, public AppSettings, public AppHost {
     static IosForm iosForm(int screenWidth, int screenHeight);
 
   private:
+    // First, so it ends last: the managers go with the application, after everything of it that
+    // may still call them.
+    SingletonOwner _singletons;
+
     static void registerFonts();
     // The maker's server: --server, else the embedded one started here.
     void startServer();

@@ -19,7 +19,9 @@ out="${OUT:-$root/build/monkey}"
 [ -x "$exe" ] || { echo "monkey: no game at $exe (build first, or set LUMO_EXE)" >&2; exit 2; }
 mkdir -p "$out"
 export HANG_LIMIT="${HANG_LIMIT:-5}" exe events out SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+# As the tests run it: leaks caught, the platform libraries' own listed in tests/lsan.supp.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
 
 one() {
   local seed="$1" dir="$out/seed-$1"

@@ -33,6 +33,7 @@
 #include "engine/core/Random.h"
 #include "engine/display/Stage.h"
 #include "engine/net/Http.h"
+#include "engine/platform/GlDriverPin.h"
 #include "engine/platform/LaunchClock.h"
 #include "engine/platform/LazyLibrary.h"
 #include "engine/platform/Runtime.h"
@@ -236,6 +237,7 @@ void App::createWindow() {
         !attempt(SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1))
         throw std::runtime_error(std::string("Cannot create an OpenGL window: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _glContext);
+    GlDriverPin::keepLoaded();
 #ifndef __EMSCRIPTEN__
     // The page's frames come with the display's: the browser paces them.
     SDL_GL_SetSwapInterval(_options.headless ? 0 : 1);

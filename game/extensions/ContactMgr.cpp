@@ -9,7 +9,6 @@
 namespace lumo {
 
 namespace {
-ContactMgr* g_instance = nullptr;
 
 std::string asText(const eng::ExtensionValue& v) {
     if (auto* s = std::get_if<std::string>(&v)) return *s;
@@ -21,22 +20,12 @@ bool asFlag(const eng::ExtensionValue& v) {
 }
 }  // namespace
 
-ContactMgr& ContactMgr::getInstance() {
-    if (!g_instance) new ContactMgr();  // lives as long as the process
-    return *g_instance;
-}
-
-ContactMgr::ContactMgr() {
-    if (g_instance)
-        throw std::logic_error(
-            "This is a singleton, use getInstance, do not call the constructor directly");
-    g_instance = this;
+ContactMgr::ContactMgr()
+    : Singleton("This is a singleton, use getInstance, do not call the constructor directly") {
     reopen();
 }
 
-ContactMgr::~ContactMgr() {
-    if (g_instance == this) g_instance = nullptr;
-}
+ContactMgr::~ContactMgr() = default;
 
 void ContactMgr::reopen() {
     _context = eng::ExtensionRegistry::createContext(EXTENSION_ID);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "game/util/Singleton.h"
+
 namespace eng {
 class Extension;
 }
@@ -10,11 +12,11 @@ class Extension;
 namespace lumo {
 
 // Gate to the device-services extension. Without the extension every call answers nothing.
-class ContactMgr {
+class ContactMgr : public Singleton<ContactMgr> {
   public:
     static constexpr const char* EXTENSION_ID = "com.zem.ContactMgr";
 
-    static ContactMgr& getInstance();
+    using Singleton<ContactMgr>::getInstance;
     // A second construction throws std::logic_error with the singleton notice.
     ContactMgr();
     ~ContactMgr();

@@ -9,26 +9,12 @@
 
 namespace lumo {
 
-namespace {
-TnkANE* g_instance = nullptr;
-}
-
-TnkANE& TnkANE::getInstance() {
-    if (!g_instance) new TnkANE();  // lives as long as the process
-    return *g_instance;
-}
-
-TnkANE::TnkANE() {
-    if (g_instance)
-        throw std::logic_error(
-            "This is a singleton, use getInstance, do not call the constructor directly");
-    g_instance = this;
+TnkANE::TnkANE()
+    : Singleton("This is a singleton, use getInstance, do not call the constructor directly") {
     reopen();
 }
 
-TnkANE::~TnkANE() {
-    if (g_instance == this) g_instance = nullptr;
-}
+TnkANE::~TnkANE() = default;
 
 void TnkANE::reopen() {
     _context = eng::ExtensionRegistry::createContext(EXTENSION_ID);

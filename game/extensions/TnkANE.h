@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/events/EventDispatcher.h"
+#include "game/util/Singleton.h"
 
 namespace eng {
 class Extension;
@@ -13,7 +14,7 @@ namespace lumo {
 
 // Gate to the offerwall extension. Its status reports arrive as TNKANEEvent on this dispatcher.
 // Without the extension every call answers an empty text.
-class TnkANE : public eng::EventDispatcher {
+class TnkANE : public Singleton<TnkANE>, public eng::EventDispatcher {
   public:
     static constexpr const char* EXTENSION_ID = "com.zem.TnkANE";
     static constexpr const char* TNK_PREPARE = "PREPARE";
@@ -21,7 +22,7 @@ class TnkANE : public eng::EventDispatcher {
     static constexpr const char* TNK_HAS_AD = "HAS_AD";
     static constexpr const char* TNK_PREPARE_SHOW = "PREPARE_SHOW";
 
-    static TnkANE& getInstance();
+    using Singleton<TnkANE>::getInstance;
     // A second construction throws std::logic_error with the singleton notice.
     TnkANE();
     ~TnkANE() override;

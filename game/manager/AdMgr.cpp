@@ -32,7 +32,6 @@
 namespace lumo {
 
 namespace {
-AdMgr* g_instance = nullptr;
 
 void trace(const char* call, eng::TraceValue extra = eng::TraceValue::object()) {
     extra.set("call", call);
@@ -73,19 +72,9 @@ std::unique_ptr<eng::ParticleSystem> emitter(const char* config, const char* tex
 }
 }  // namespace
 
-AdMgr& AdMgr::getInstance() {
-    if (!g_instance) new AdMgr();  // lives as long as the process
-    return *g_instance;
-}
+AdMgr::AdMgr() = default;
 
-AdMgr::AdMgr() {
-    if (g_instance) throw std::logic_error("인스턴스 생성 오류");
-    g_instance = this;
-}
-
-AdMgr::~AdMgr() {
-    if (g_instance == this) g_instance = nullptr;
-}
+AdMgr::~AdMgr() = default;
 
 bool AdMgr::holderAlive() const {
     return _adfreeHolder && !_holderLife.expired();

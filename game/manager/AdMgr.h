@@ -8,6 +8,7 @@
 #include "engine/core/Point.h"
 #include "game/net/ExitIconRecord.h"
 #include "game/net/RewardOfferRecord.h"
+#include "game/util/Singleton.h"
 
 namespace eng {
 class Sprite;
@@ -25,12 +26,12 @@ struct VersionCheckResult;
 // offerwall by their shares, the exit popup's medium rectangle, and the ad-free reward (a
 // sparkling button offering one of the maker's apps; installing or launching it turns
 // interstitials off for the rest of the launch). Every decision is traced (kind "ad").
-class AdMgr {
+class AdMgr : public Singleton<AdMgr> {
   public:
     static constexpr const char* TOP = "TOP";
     static constexpr const char* BOTTOM = "BOTTOM";
 
-    static AdMgr& getInstance();
+    using Singleton<AdMgr>::getInstance;
     // A second construction throws std::logic_error("인스턴스 생성 오류").
     AdMgr();
     ~AdMgr();

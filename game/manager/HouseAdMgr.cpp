@@ -19,31 +19,17 @@
 
 namespace lumo {
 
-namespace {
-HouseAdMgr* g_instance = nullptr;
-std::unique_ptr<HouseAdMgr> g_unplaced;
-}  // namespace
-
-HouseAdMgr& HouseAdMgr::getInstance() {
-    if (!g_instance) g_unplaced = std::make_unique<HouseAdMgr>();
-    return *g_instance;
-}
-
 std::unique_ptr<HouseAdMgr> HouseAdMgr::takeInstance() {
-    if (!g_instance) g_unplaced = std::make_unique<HouseAdMgr>();
-    return std::move(g_unplaced);
+    getInstance();
+    return SingletonOwner::release(existing());
 }
 
 HouseAdMgr::HouseAdMgr() {
-    if (g_instance) throw std::logic_error("인스턴스 생성 오류");
-    g_instance = this;
     name = "houseAd";
     visible = false;
 }
 
-HouseAdMgr::~HouseAdMgr() {
-    if (g_instance == this) g_instance = nullptr;
-}
+HouseAdMgr::~HouseAdMgr() = default;
 
 int HouseAdMgr::pick(const std::vector<Entry>& list, double r, int current) {
     double sum = 0;
@@ -80,7 +66,7 @@ void HouseAdMgr::init(const std::vector<HouseAdRecord>& list, const std::string&
         const int yes = ko ? 0 : 1;
         eng::NativeAlert::show(first.title, msg, buttons, [first, yes](int button) {
             if (button != yes) return;
-            if (g_instance) g_instance->sendLog(first.code, "alert");
+            if (HouseAdMgr* mgr = existing()) mgr->sendLog(first.code, "alert");
             eng::Runtime::shared().openURL(first.url);
         });
     }

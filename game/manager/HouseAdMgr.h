@@ -6,6 +6,7 @@
 
 #include "engine/display/Sprite.h"
 #include "game/net/HouseAdRecord.h"
+#include "game/util/Singleton.h"
 
 namespace eng {
 class Image;
@@ -16,7 +17,7 @@ namespace lumo {
 
 // One house-ad banner for the maker's other games after start-up, picked by the server's weights,
 // and sometimes a question offering one of them. Its pictures are cached in shared storage.
-class HouseAdMgr : public eng::Sprite {
+class HouseAdMgr : public Singleton<HouseAdMgr>, public eng::Sprite {
   public:
     struct Entry {
         std::string code, url, img, title;
@@ -26,7 +27,7 @@ class HouseAdMgr : public eng::Sprite {
     static constexpr const char* CACHE_FOLDER = "Android/data/com.zem.housead/.img";
 
     // The one banner container; made on first use and placed by whoever takes it (Game).
-    static HouseAdMgr& getInstance();
+    using Singleton<HouseAdMgr>::getInstance;
     static std::unique_ptr<HouseAdMgr> takeInstance();
     // A second construction throws std::logic_error("인스턴스 생성 오류").
     HouseAdMgr();

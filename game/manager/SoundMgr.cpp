@@ -16,8 +16,6 @@ namespace lumo {
 
 namespace {
 
-SoundMgr* g_instance = nullptr;
-
 const char* const kEffectClasses[] = {
     SoundMgr::SOUND_CLICK,
     SoundMgr::SOUND_booook,
@@ -54,18 +52,11 @@ const char* const kEffectClasses[] = {
 
 }  // namespace
 
-SoundMgr& SoundMgr::getInstance() {
-    if (!g_instance) new SoundMgr();  // lives as long as the process
-    return *g_instance;
-}
+SoundMgr::SoundMgr() = default;
 
-SoundMgr::SoundMgr() {
-    if (g_instance) throw std::logic_error("인스턴스 생성 오류");
-    g_instance = this;
-}
-
+// What still plays stops before the sounds it plays are freed.
 SoundMgr::~SoundMgr() {
-    if (g_instance == this) g_instance = nullptr;
+    eng::Audio::shared().stopAll();
 }
 
 SoundMgr::LazySound SoundMgr::find(const std::string& name, bool streamed) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/util/Singleton.h"
+
 namespace eng {
 class Sound;
 class SoundChannel;
@@ -15,7 +17,7 @@ namespace lumo {
 
 // Every sound of the game and the one sound switch. Music follows the switch through the list of
 // music started since the last stopAll: off stops everything but keeps the list, on restarts each.
-class SoundMgr {
+class SoundMgr : public Singleton<SoundMgr> {
   public:
     static constexpr int C_POP_OPEN = 0;
     static constexpr int C_CLICK = 1;
@@ -66,7 +68,7 @@ class SoundMgr {
     static constexpr const char* SOUND_LIGHT_ON = "SOUND_LIGHT_ON";
     static constexpr const char* SOUND_dding_dding = "SOUND_dding_dding";
 
-    static SoundMgr& getInstance();
+    using Singleton<SoundMgr>::getInstance;
     // A second construction throws std::logic_error("인스턴스 생성 오류").
     SoundMgr();
     ~SoundMgr();

@@ -16,7 +16,6 @@
 namespace lumo {
 
 namespace {
-ConnectMgr* g_instance = nullptr;
 
 // A generator of its own: cache-busting numbers must not shift the game's seeded random source.
 std::string randomFraction() {
@@ -31,18 +30,11 @@ void trace(const char* step, eng::TraceValue extra = eng::TraceValue::object()) 
 }
 }  // namespace
 
-ConnectMgr& ConnectMgr::getInstance() {
-    if (!g_instance) new ConnectMgr();  // lives as long as the process
-    return *g_instance;
-}
+ConnectMgr::ConnectMgr() = default;
 
-ConnectMgr::ConnectMgr() {
-    if (g_instance) throw std::logic_error("인스턴스 생성 오류");
-    g_instance = this;
-}
-
+// A request in flight never answers to a manager that is gone.
 ConnectMgr::~ConnectMgr() {
-    if (g_instance == this) g_instance = nullptr;
+    if (_request) eng::Http::shared().cancel(_request);
 }
 
 std::string& ConnectMgr::baseUrl() {

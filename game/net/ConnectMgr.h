@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/net/VersionCheckResult.h"
+#include "game/util/Singleton.h"
 
 namespace eng {
 struct HttpResponse;
@@ -24,13 +25,13 @@ class AppHost;
 //
 // An answer that is not a JSON object with a `result` record counts as a transport failure of
 // the version check ("conn_err2"); members of the wrong type read as missing.
-class ConnectMgr {
+class ConnectMgr : public Singleton<ConnectMgr> {
   public:
     static constexpr const char* PATH_VERSION_ANDROID = "/minigame/game_action6.php?ran=";
     static constexpr const char* PATH_VERSION_IOS = "/minigame/game_action_ios1.php?ran=";
     static constexpr const char* PATH_ADZEM = "/minigame/adzem_action.php?ran=";
 
-    static ConnectMgr& getInstance();
+    using Singleton<ConnectMgr>::getInstance;
     // A second construction throws std::logic_error("인스턴스 생성 오류").
     ConnectMgr();
     ~ConnectMgr();

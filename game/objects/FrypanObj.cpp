@@ -393,6 +393,7 @@ void FrypanObj::destroy() {
 void FrypanObj::attachTap(eng::DisplayObject* target) {
     detachTap();
     _tapTarget = target;
+    _tapTargetLife = target->lifeToken();
     _tapListener = target->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) {
         if (!static_cast<eng::TouchEvent&>(e).getTouch(_tapTarget, eng::TouchPhase::Began)) return;
         _idleCue.taken();
@@ -403,7 +404,8 @@ void FrypanObj::attachTap(eng::DisplayObject* target) {
 
 void FrypanObj::detachTap() {
     _idleCue.stop();
-    if (_tapListener) _tapTarget->removeEventListener(eng::TouchEvent::TOUCH, _tapListener);
+    if (_tapListener && !_tapTargetLife.expired())
+        _tapTarget->removeEventListener(eng::TouchEvent::TOUCH, _tapListener);
     _tapListener = 0;
     _tapTarget = nullptr;
 }
@@ -411,6 +413,7 @@ void FrypanObj::detachTap() {
 void FrypanObj::attachStirring(eng::DisplayObject* tool, bool physics) {
     detachStirring();
     _tool = tool;
+    _toolLife = tool->lifeToken();
     _toolListener = tool->addEventListener(eng::TouchEvent::TOUCH, [this, physics](eng::Event& e) {
         if (physics)
             actPhisicsHandler(e);
@@ -420,7 +423,8 @@ void FrypanObj::attachStirring(eng::DisplayObject* tool, bool physics) {
 }
 
 void FrypanObj::detachStirring() {
-    if (_toolListener) _tool->removeEventListener(eng::TouchEvent::TOUCH, _toolListener);
+    if (_toolListener && !_toolLife.expired())
+        _tool->removeEventListener(eng::TouchEvent::TOUCH, _toolListener);
     _toolListener = 0;
     _tool = nullptr;
 }

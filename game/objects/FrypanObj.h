@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -113,9 +114,11 @@ class FrypanObj : public eng::Sprite {
     eng::DisplayObject* _flashed = nullptr;
 
     eng::DisplayObject* _tapTarget = nullptr;
+    std::weak_ptr<void> _tapTargetLife;  // the target may go before the wok
     uint64_t _tapListener = 0;
     IdleCue _idleCue{*this};
     eng::DisplayObject* _tool = nullptr;
+    std::weak_ptr<void> _toolLife;
     uint64_t _toolListener = 0;
 
     eng::Image* body = nullptr;

@@ -27,8 +27,6 @@ namespace lumo {
 namespace cl = eng::classic;
 
 namespace {
-PopExit* g_instance = nullptr;
-std::unique_ptr<PopExit> g_unplaced;
 
 // The art is 760 x 620 with its centre on the popup's origin; these are art coordinates.
 constexpr float ART_W = 760, ART_H = 620;
@@ -54,27 +52,18 @@ std::string onServer(const std::string& path) {
 }
 }  // namespace
 
-PopExit& PopExit::getInstance() {
-    if (!g_instance) g_unplaced = std::make_unique<PopExit>();
-    return *g_instance;
-}
-
 std::unique_ptr<PopExit> PopExit::takeInstance() {
-    if (!g_instance) g_unplaced = std::make_unique<PopExit>();
-    return std::move(g_unplaced);
+    getInstance();
+    return SingletonOwner::release(existing());
 }
 
 PopExit::PopExit() : _pictures(std::make_unique<eng::DynamicAtlas>()) {
-    if (g_instance) throw std::logic_error("인스턴스 생성 오류");
-    g_instance = this;
     name = "popExit";
     visible = false;
     build();
 }
 
-PopExit::~PopExit() {
-    if (g_instance == this) g_instance = nullptr;
-}
+PopExit::~PopExit() = default;
 
 void PopExit::build() {
     auto dim = std::make_unique<cl::Shape>();

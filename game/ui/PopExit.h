@@ -7,6 +7,7 @@
 #include "engine/classic/Sprite.h"
 #include "game/manager/ExitPopup.h"
 #include "game/net/ExitIconRecord.h"
+#include "game/util/Singleton.h"
 
 namespace eng {
 class DynamicAtlas;
@@ -24,14 +25,14 @@ class AppHost;
 // The exit popup of the classic layer behind the BACK key: quit and cancel, the medium-rectangle
 // ad, and up to four of the maker's other games as promotion icons picked at random. While it is
 // open the GPU scene takes no touches.
-class PopExit : public eng::classic::Sprite, public ExitPopup {
+class PopExit : public Singleton<PopExit>, public eng::classic::Sprite, public ExitPopup {
   public:
     static constexpr int SLOTS = 8;
     static constexpr int SHOWN_ICONS = 4;
     static constexpr int ICON_RETRIES = 5;
 
     // The one popup; made on first use and placed on the classic layer by whoever takes it.
-    static PopExit& getInstance();
+    using Singleton<PopExit>::getInstance;
     // Hands the instance to its place (Main puts it on the classic layer).
     static std::unique_ptr<PopExit> takeInstance();
     // A second construction throws std::logic_error("인스턴스 생성 오류").

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/display/Stage.h"
+#include "engine/platform/GlDriverPin.h"
 #include "engine/render/Painter.h"
 #include "engine/textures/BitmapData.h"
 
@@ -37,6 +38,7 @@ class GLTestContext {
             !attempt(SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1))
             return;
         SDL_GL_MakeCurrent(_window, _context);
+        eng::GlDriverPin::keepLoaded();
         _painter = std::make_unique<eng::Painter>();
     }
     ~GLTestContext() {

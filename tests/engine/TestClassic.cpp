@@ -14,6 +14,7 @@
 #include "engine/classic/SimpleButton.h"
 #include "engine/classic/Stage.h"
 #include "engine/classic/TextField.h"
+#include "engine/platform/GlDriverPin.h"
 #include "engine/render/Painter.h"
 
 using namespace eng::classic;
@@ -229,6 +230,7 @@ class GLWindow {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         _window = SDL_CreateWindow("classic", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (_window) _context = SDL_GL_CreateContext(_window);
+        if (_context) eng::GlDriverPin::keepLoaded();
     }
     ~GLWindow() {
         if (_context) SDL_GL_DeleteContext(_context);

@@ -17,3 +17,8 @@ struct TestEnvironment {
 const TestEnvironment environment;
 
 }  // namespace
+
+// Read by the leak checker before anything runs, also when a test binary is started by hand.
+extern "C" const char* __lsan_default_options() {
+    return LUMO_TEST_LSAN_OPTIONS;
+}
