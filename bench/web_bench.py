@@ -72,8 +72,10 @@ def title_time(page, seconds=60):
     origin = page.evaluate("performance.timeOrigin")
     first = min(params["timestamp"] for _, method, params in page.events
                 if method == "Runtime.consoleAPICalled")
-    return ((console_timestamp(page, "lumo-state title") - origin) / 1000.0,
-            (first - origin) / 1000.0)
+    # The page says when the wasm runtime is ready (performance.now, from navigation).
+    ready = [t for _, t in page.console if t.startswith("lumo-load ")]
+    running = float(ready[0].split()[1]) if ready else first - origin
+    return (console_timestamp(page, "lumo-state title") - origin) / 1000.0, running / 1000.0
 
 
 def cold_loads(server, out, count):
@@ -354,7 +356,7 @@ def report(figures):
           % (figures["load_average_at_start"][0], figures["load_average_at_end"][0],
              os.cpu_count()))
     print("title's first frame after navigation: cold %s s (median %.2f), reload %.2f s"
-          " (goal <= 2 s); the game's code running after %s s"
+          " (goal <= 2 s); the wasm runtime ready after %s s"
           % (t["cold"], t["cold_median"], t["reload"], t["code_running"]))
     d = figures["download"]
     print("download as Chromium fetched it: %.2f MB on the wire" % (d["wire_bytes"] / 1e6))
