@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IdleStations,
                                            IdleCase{"wokWater", 0, 6, "waterBottle"},
                                            IdleCase{"batterEgg", 1, 12, "egg"},
                                            IdleCase{"potOil", 1, 13, "oilBottle", "power"},
-                                           IdleCase{"ladle", 0, 9, "handle"}),
+                                           IdleCase{"ladle", 0, 9, "handle"},
+                                           IdleCase{"noodleLever", 0, 5, "lever"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

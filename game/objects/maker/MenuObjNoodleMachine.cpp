@@ -58,9 +58,11 @@ void MenuObjNoodleMachine::init() {
     _lever->rotation = 0;
     _inGame.showArrow(240, 200);
     _lever->touchable = true;
+    _idleCue.watch(_lever);
 }
 
 void MenuObjNoodleMachine::destroy() {
+    _idleCue.stop();
     visible = false;
 }
 
@@ -69,6 +71,7 @@ void MenuObjNoodleMachine::pull(eng::Event& event) {
     if (!touchEvent || !_lever->touchable || touchEvent->touch().phase != eng::TouchPhase::Began)
         return;
     _lever->touchable = false;
+    _idleCue.taken();
     _inGame.hideArrow();
     SoundMgr::getInstance().playSound(SoundMgr::SOUND_NOODLE_MACHINE);
     eng::Juggler& juggler = eng::Juggler::main();

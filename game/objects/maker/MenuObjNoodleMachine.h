@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/display/Sprite.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Event;
@@ -26,6 +27,7 @@ class MenuObjNoodleMachine : public eng::Sprite {
     CookingHost& _inGame;
     eng::Image* _machine = nullptr;
     eng::Image* _lever = nullptr;
+    IdleCue _idleCue{*this};
     eng::Sprite* _noodleSp = nullptr;
     eng::Image* _noodle = nullptr;
 };
