@@ -155,6 +155,9 @@ App::App(const AppOptions& options) : _options(options) {
     if (_options.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Headless draws are a few captures and canvas strokes: the software rasterizer's
+        // threads cost more in hand-offs than they share (a tenth of a whole dish).
+        setenv("LP_NUM_THREADS", "0", 0);
     } else if (!hasDisplay()) {
         throw std::runtime_error(
             "No display found (DISPLAY and WAYLAND_DISPLAY are not set). Run with --headless to "
