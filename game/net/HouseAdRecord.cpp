@@ -7,12 +7,10 @@
 namespace lumo {
 
 HouseAdRecord HouseAdRecord::fromJson(const nlohmann::json& record) {
-    HouseAdRecord r;
-    r.code = JsonField::text(record, "code");
-    r.url = JsonField::text(record, "url");
-    r.img = JsonField::text(record, "img");
-    r.title = JsonField::text(record, "title");
-    r.title_e = JsonField::text(record, "title_e");
+    using H = HouseAdRecord;
+    H r;
+    JsonField::texts(record, r, "code", &H::code, "url", &H::url, "img", &H::img, "title",
+                     &H::title, "title_e", &H::title_e);
     const double score = JsonField::real(record, "score");
     r.score = std::isnan(score) ? 0 : score;
     return r;

@@ -18,6 +18,13 @@ class JsonField {
     // The member when it is an array, else an empty array.
     static const nlohmann::json& list(const nlohmann::json& record, const char* key);
     static bool has(const nlohmann::json& record, const char* key);
+    // text() of each key into the field that follows it: texts(json, r, "code", &R::code, ...).
+    template <typename Record, typename... More>
+    static void texts(const nlohmann::json& record, Record& into, const char* key,
+                      std::string Record::*field, More... more) {
+        into.*field = text(record, key);
+        if constexpr (sizeof...(more) > 0) texts(record, into, more...);
+    }
     // Whole text read as a finite number, else NaN.
     static double parseReal(const std::string& text);
 };

@@ -5,15 +5,13 @@
 namespace lumo {
 
 RewardOfferRecord RewardOfferRecord::fromJson(const nlohmann::json& record) {
-    RewardOfferRecord r;
-    r.package_name = JsonField::text(record, "package_name");
-    r.install_reward = JsonField::text(record, "install_reward");
-    r.run_reward = JsonField::text(record, "run_reward");
-    r.enActiveYN = JsonField::text(record, "enActiveYN");
-    r.img_portrait = JsonField::text(record, "img_portrait");
-    r.img_portrait_en = JsonField::text(record, "img_portrait_en");
-    r.img_run_portrait = JsonField::text(record, "img_run_portrait");
-    r.img_run_portrait_en = JsonField::text(record, "img_run_portrait_en");
+    using R = RewardOfferRecord;
+    R r;
+    JsonField::texts(record, r, "package_name", &R::package_name, "install_reward",
+                     &R::install_reward, "run_reward", &R::run_reward, "enActiveYN", &R::enActiveYN,
+                     "img_portrait", &R::img_portrait, "img_portrait_en", &R::img_portrait_en,
+                     "img_run_portrait", &R::img_run_portrait, "img_run_portrait_en",
+                     &R::img_run_portrait_en);
     return r;
 }
 

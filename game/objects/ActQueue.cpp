@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "game/objects/CookingHost.h"
+
 namespace lumo {
 
-ActQueue::ActQueue(Run run, std::function<void()> done)
-    : _run(std::move(run)), _done(std::move(done)) {}
+ActQueue::ActQueue(CookingHost& host, Run run) : _host(host), _run(std::move(run)) {}
 
 void ActQueue::load(std::deque<std::string> plan) {
     _actions = std::move(plan);
@@ -13,7 +14,7 @@ void ActQueue::load(std::deque<std::string> plan) {
 
 void ActQueue::next() {
     if (_actions.empty()) {
-        _done();
+        _host.clearScene();
         return;
     }
     // Taken off first: the action may run to its end, and call next() again, before returning.

@@ -144,8 +144,7 @@ std::deque<std::string> FrypanObj::plan(int scene) {
 FrypanObj::FrypanObj(CookingHost& game, MenuObjRange& menu)
     : _inGame(game),
       _menu(menu),
-      _actArray([this](const std::string& action) { act(action, 0); },
-                [this] { _inGame.clearScene(); }) {
+      _actArray(game, [this](const std::string& action) { act(action, 0); }) {
     name = "frypanObj";
     visible = false;
     build();
@@ -440,16 +439,21 @@ void FrypanObj::touchHandler(eng::Event& e) {
         if (spin->visible) halt(spin);
         return;
     }
-    if (te.getTouch(tool, eng::TouchPhase::Ended)) return;
-    const eng::Touch* moved = te.getTouch(tool, eng::TouchPhase::Moved);
-    if (!moved) return;
-    eng::Point d = moved->getMovement(this);
-    tool->x += d.x;
-    tool->y += d.y;
-    if (!insideWok(tool)) return;
-    ++_spinCnt;
+    if (te.getTouch(tool, eng::TouchPhase::Ended) || !dragCounted(te)) return;
     countMove();
     if (_spinCnt % 30 == 1) hookSound();
+}
+
+bool FrypanObj::dragCounted(const eng::TouchEvent& te) {
+    const eng::Touch* moved = te.getTouch(_tool, eng::TouchPhase::Moved);
+    if (!moved) return false;
+    // The tool keeps its offset from the finger.
+    eng::Point d = moved->getMovement(this);
+    _tool->x += d.x;
+    _tool->y += d.y;
+    if (!insideWok(_tool)) return false;
+    ++_spinCnt;
+    return true;
 }
 
 void FrypanObj::actPhisicsHandler(eng::Event& e) {
@@ -465,13 +469,7 @@ void FrypanObj::actPhisicsHandler(eng::Event& e) {
         phisicsWorld->act(PhisicsWorld::ENDED);
         return;
     }
-    const eng::Touch* moved = te.getTouch(tool, eng::TouchPhase::Moved);
-    if (!moved) return;
-    eng::Point d = moved->getMovement(this);
-    tool->x += d.x;
-    tool->y += d.y;
-    if (!insideWok(tool)) return;
-    ++_spinCnt;
+    if (!dragCounted(te)) return;
     if (_spinCnt == 180)
         for (auto* piece : vMeat) piece->setCurrentFrame(1);
     if (_spinCnt == 240) act("paddle", 1);

@@ -17,6 +17,7 @@ class Image;
 class MovieClip;
 class DisplayObject;
 class Event;
+class TouchEvent;
 }  // namespace eng
 
 namespace lumo {
@@ -77,6 +78,8 @@ class FrypanObj : public eng::Sprite {
     void touchHandler(eng::Event& e);
     void actPhisicsHandler(eng::Event& e);
     bool insideWok(const eng::DisplayObject* tool) const;
+    // Moves the tool with a moved touch; true when the move counts (its pivot inside the wok).
+    bool dragCounted(const eng::TouchEvent& te);
     void countMove();
     void hookSound() const;
 

@@ -43,8 +43,7 @@ std::unique_ptr<eng::MovieClip> clip(eng::TextureAtlas* atlas, const char* base,
 PotObj::PotObj(CookingHost& game, MenuObjRange& menu)
     : _inGame(game),
       _menu(menu),
-      _actArray([this](const std::string& action) { act(action, 0); },
-                [this] { _inGame.clearScene(); }) {
+      _actArray(game, [this](const std::string& action) { act(action, 0); }) {
     name = "potObj";
     visible = false;
     eng::TextureAtlas* a3 = Assets::getAtlas3();
