@@ -179,6 +179,132 @@ struct Painter::Impl {
         f.Disable(gl::SCISSOR_TEST);
     }
 
+    // --- the steps of drawQuad, inlined into it as they run for every quad ---
+
+    // Where a quad's corners lie in its space, and what they sample.
+    struct Source {
+        Rectangle dest;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        unsigned name = 0;
+    };
+
+    // A trimmed frame: the region sits at (-frameX, -frameY) inside the untrimmed size.
+    static Rectangle untrimmed(const Texture& texture, const Rectangle& rect) {
+        const auto& fr = texture.frame();
+        if (!fr || fr->width <= 0 || fr->height <= 0) return rect;
+        const Rectangle& reg = texture.region();
+        float sx = rect.width / fr->width, sy = rect.height / fr->height;
+        return {rect.x - fr->x * sx, rect.y - fr->y * sy, reg.width * sx, reg.height * sy};
+    }
+
+    bool offTarget(const Matrix& modelview, const Rectangle& dest) const {
+        Rectangle seen{0, 0, static_cast<float>(target.width), static_cast<float>(target.height)};
+        if (!clips.empty()) seen = seen.intersection(clips.back());
+        return modelview.transformRect(dest).intersection(seen).isEmpty();
+    }
+
+    // The GL texture holding `reg`, streamed in as far as the picture being drawn needs.
+    unsigned stream(Painter& p, TextureBase& base, const Rectangle& reg) {
+        // A texture that grows under quads already batched would move their coordinates.
+        if (!vertices.empty() && batchTexture && batchTexture == base.glName() &&
+            !base.holds(partsOnly ? reg
+                                  : Rectangle{0, 0, static_cast<float>(base.width()),
+                                              static_cast<float>(base.height())}))
+            p.flushFor(BatchBreak::Texture);
+        return partsOnly ? base.glTexture(reg) : base.glTexture();
+    }
+
+    // False when the quad is not to be drawn (no picture, not seen, or only being looked for).
+    [[gnu::always_inline]] bool sourceOf(Painter& p, const Texture& texture, Source& s) {
+        TextureBase* base = texture.base();
+        if (!base || base->width() <= 0 || base->height() <= 0) return false;
+        const Rectangle& reg = texture.region();
+        s.dest = untrimmed(texture, s.dest);
+        // A one-off picture leaves out a quad outside the target or its clip, so that its
+        // texture need not hold it.
+        if ((wanted || partsOnly) && offTarget(p._state.modelview, s.dest)) return false;
+        if (wanted) {
+            // Only finding out what the picture shows: nothing is drawn yet.
+            Rectangle& area = (*wanted)[base];
+            area = area.united(reg);
+            return false;
+        }
+        s.name = stream(p, *base, reg);
+        // Coordinates run over the part of the picture that the GL texture holds.
+        const Rectangle& held = base->glArea();
+        s.u0 = (reg.x - held.x) / held.width, s.v0 = (reg.y - held.y) / held.height;
+        s.u1 = (reg.right() - held.x) / held.width, s.v1 = (reg.bottom() - held.y) / held.height;
+        return s.name != 0;
+    }
+
+    [[gnu::always_inline]] bool solidSource(Source& s) const {
+        if (wanted) return false;
+        s.u0 = s.u1 = kSolidU;
+        s.name = white->glTexture();
+        return s.name != 0;
+    }
+
+    // Ends the open batch where the quad cannot join it (and says why), or opens one.
+    [[gnu::always_inline]] void joinBatch(Painter& p, const Texture* texture, unsigned name) {
+        const State& state = p._state;
+        BlendMode blend = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
+        // A solid quad takes whatever texture its batch binds; a batch of solid quads only takes
+        // the texture of the next textured one.
+        const bool solid = !texture;
+        if (!vertices.empty()) {
+            if (!solid && !batchSolid && name != batchTexture)
+                p.flushFor(BatchBreak::Texture);
+            else if (blend != batchBlend)
+                p.flushFor(BatchBreak::Blend);
+            else if (state.brightness != batchBrightness)
+                p.flushFor(BatchBreak::Brightness);
+            else if (vertices.size() + 4 * kMaxClippedQuads > static_cast<size_t>(kMaxQuads) * 4)
+                p.flushFor(BatchBreak::Full);
+        }
+        std::vector<FrameBatch>& batches = p._frame.batches;
+        if (vertices.empty()) {
+            // A batch whose quads were all clipped away was never drawn: this one takes its place.
+            if (!batchOpen) batches.emplace_back();
+            batches.back() = {name,           0, 0, 0, state.object ? *state.object : std::string(),
+                              BatchBreak::End};
+            batchOpen = true;
+            batchSolid = true;
+        }
+        FrameBatch& batch = batches.back();
+        ++batch.quads;
+        if (solid && !batchSolid) {
+            name = batchTexture;
+        } else if (!solid && batchSolid) {
+            batchSolid = false;
+            batch.texture = name;
+            batch.width = texture->base()->width();
+            batch.height = texture->base()->height();
+        }
+        batchTexture = name;
+        batchBlend = blend;
+        batchBrightness = state.brightness;
+    }
+
+    [[gnu::always_inline]] void pushQuad(const Matrix& mv, const Source& s, uint32_t colorRgb,
+                                         float a) {
+        auto channel = [a](uint32_t c) { return static_cast<uint8_t>(std::lround(c * a)); };
+        uint8_t r = channel((colorRgb >> 16) & 0xFF), g = channel((colorRgb >> 8) & 0xFF),
+                b = channel(colorRgb & 0xFF), al = static_cast<uint8_t>(std::lround(a * 255));
+        auto corner = [&](float x, float y, float u, float v) {
+            Point p = mv.transform({x, y});
+            return Vertex{p.x, p.y, u, v, r, g, b, al};
+        };
+        const Rectangle& d = s.dest;
+        std::array<Vertex, 4> quad{corner(d.x, d.y, s.u0, s.v0), corner(d.right(), d.y, s.u1, s.v0),
+                                   corner(d.x, d.bottom(), s.u0, s.v1),
+                                   corner(d.right(), d.bottom(), s.u1, s.v1)};
+        if (clips.empty()) {
+            vertices.insert(vertices.end(), quad.begin(), quad.end());
+            return;
+        }
+        pushClipped(quad);
+    }
+
     // Clips cut the quads on the CPU, so a clip never ends a batch. The cut runs along whole
     // pixels, where a scissor box would.
     void pushClipped(const std::array<Vertex, 4>& quad) {
@@ -390,102 +516,11 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
     if (!m.ready) return;
     float a = std::clamp(_state.alpha * alpha, 0.0f, 1.0f);
     if (a <= 0) return;
-    Rectangle dest = rect;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    unsigned name = 0;
-    if (texture) {
-        TextureBase* base = texture->base();
-        if (!base || base->width() <= 0 || base->height() <= 0) return;
-        const Rectangle& reg = texture->region();
-        if (const auto& fr = texture->frame(); fr && fr->width > 0 && fr->height > 0) {
-            // A trimmed frame: the region sits at (-frameX, -frameY) inside the untrimmed size.
-            float sx = rect.width / fr->width, sy = rect.height / fr->height;
-            dest = {rect.x - fr->x * sx, rect.y - fr->y * sy, reg.width * sx, reg.height * sy};
-        }
-        if (m.wanted || m.partsOnly) {
-            // A one-off picture leaves out a quad outside the target or its clip, so that its
-            // texture need not hold it.
-            Rectangle seen{0, 0, static_cast<float>(m.target.width),
-                           static_cast<float>(m.target.height)};
-            if (!m.clips.empty()) seen = seen.intersection(m.clips.back());
-            if (_state.modelview.transformRect(dest).intersection(seen).isEmpty()) return;
-        }
-        if (m.wanted) {
-            // Only finding out what the picture shows: nothing is drawn yet.
-            Rectangle& area = (*m.wanted)[base];
-            area = area.united(reg);
-            return;
-        }
-        // A texture that grows under quads already batched would move their coordinates.
-        if (!m.vertices.empty() && m.batchTexture && m.batchTexture == base->glName() &&
-            !base->holds(m.partsOnly ? reg
-                                     : Rectangle{0, 0, static_cast<float>(base->width()),
-                                                 static_cast<float>(base->height())}))
-            flushFor(BatchBreak::Texture);
-        name = m.partsOnly ? base->glTexture(reg) : base->glTexture();
-        // Coordinates run over the part of the picture that the GL texture holds.
-        const Rectangle& held = base->glArea();
-        u0 = (reg.x - held.x) / held.width, v0 = (reg.y - held.y) / held.height;
-        u1 = (reg.right() - held.x) / held.width, v1 = (reg.bottom() - held.y) / held.height;
-    } else {
-        if (m.wanted) return;
-        u0 = u1 = kSolidU;
-        name = m.white->glTexture();
-    }
-    if (!name) return;
+    Impl::Source source{rect};
+    if (!(texture ? m.sourceOf(*this, *texture, source) : m.solidSource(source))) return;
     ++_frame.quads;  // as drawn, whether a clip cuts it into pieces or away
-    BlendMode blend = _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
-    // A solid quad takes whatever texture its batch binds; a batch of solid quads only takes the
-    // texture of the next textured one.
-    const bool solid = !texture;
-    if (!m.vertices.empty()) {
-        if (!solid && !m.batchSolid && name != m.batchTexture)
-            flushFor(BatchBreak::Texture);
-        else if (blend != m.batchBlend)
-            flushFor(BatchBreak::Blend);
-        else if (_state.brightness != m.batchBrightness)
-            flushFor(BatchBreak::Brightness);
-        else if (m.vertices.size() + 4 * kMaxClippedQuads > static_cast<size_t>(kMaxQuads) * 4)
-            flushFor(BatchBreak::Full);
-    }
-    if (m.vertices.empty()) {
-        // A batch whose quads were all clipped away was never drawn: this one takes its place.
-        if (!m.batchOpen) _frame.batches.emplace_back();
-        _frame.batches.back() = {
-            name, 0, 0, 0, _state.object ? *_state.object : std::string(), BatchBreak::End};
-        m.batchOpen = true;
-        m.batchSolid = true;
-    }
-    FrameBatch& batch = _frame.batches.back();
-    ++batch.quads;
-    if (solid && !m.batchSolid) {
-        name = m.batchTexture;
-    } else if (!solid && m.batchSolid) {
-        m.batchSolid = false;
-        batch.texture = name;
-        batch.width = texture->base()->width();
-        batch.height = texture->base()->height();
-    }
-    m.batchTexture = name;
-    m.batchBlend = blend;
-    m.batchBrightness = _state.brightness;
-
-    auto channel = [a](uint32_t c) { return static_cast<uint8_t>(std::lround(c * a)); };
-    uint8_t r = channel((colorRgb >> 16) & 0xFF), g = channel((colorRgb >> 8) & 0xFF),
-            b = channel(colorRgb & 0xFF), al = static_cast<uint8_t>(std::lround(a * 255));
-    const Matrix& mv = _state.modelview;
-    auto corner = [&](float x, float y, float u, float v) {
-        Point p = mv.transform({x, y});
-        return Vertex{p.x, p.y, u, v, r, g, b, al};
-    };
-    std::array<Vertex, 4> quad{corner(dest.x, dest.y, u0, v0), corner(dest.right(), dest.y, u1, v0),
-                               corner(dest.x, dest.bottom(), u0, v1),
-                               corner(dest.right(), dest.bottom(), u1, v1)};
-    if (m.clips.empty()) {
-        m.vertices.insert(m.vertices.end(), quad.begin(), quad.end());
-        return;
-    }
-    m.pushClipped(quad);
+    m.joinBatch(*this, texture, source.name);
+    m.pushQuad(_state.modelview, source, colorRgb, a);
 }
 
 void Painter::flush() {
