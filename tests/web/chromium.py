@@ -9,6 +9,7 @@ import time
 import urllib.request
 
 from devtools import DevTools, DevToolsError
+from ending import end_process
 
 
 def find_chromium():
@@ -87,12 +88,6 @@ class Chromium:
         return page
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self._log.close()
         shutil.rmtree(self.profile, ignore_errors=True)

@@ -1,12 +1,14 @@
 """lumo-server serving a site folder on a free loopback port, its request log kept."""
 
 import os
-import shutil
 import re
+import shutil
 import subprocess
 import tempfile
 import threading
 import time
+
+from ending import end_process
 
 
 class SiteServer:
@@ -39,11 +41,6 @@ class SiteServer:
         return any(text in line for line in self.lines)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        end_process(self.process)
         self._log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
