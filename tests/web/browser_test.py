@@ -368,7 +368,7 @@ def main():
         for name in parts:
             try:
                 runs[name]()
-            except Failure as e:
+            except (Failure, DevToolsError) as e:
                 failed.append("%s: %s" % (name, e))
                 print("  FAILED %s" % failed[-1], flush=True)
             except Exception:
