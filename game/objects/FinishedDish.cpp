@@ -9,6 +9,7 @@
 #include "engine/display/MovieClip.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/Haptic.h"
 #include "engine/textures/BitmapData.h"
 #include "engine/textures/RenderTexture.h"
 #include "game/Assets.h"
@@ -258,6 +259,7 @@ void FinishedDish::onBite(eng::Event& event) {
     _point = renderImg->globalToLocal({t->globalX, t->globalY});
     eat->setPosition(_point.x, _point.y);
     renderTexture->draw(*eat);
+    eng::Haptic::shared().pulse("bite", 0.02);
     SoundMgr::getInstance().playSound(SoundMgr::SOUND_ppok_LOW);
     biteSound();
     eatFood(_point);
@@ -322,6 +324,7 @@ void FinishedDish::onCookie(eng::Event& event) {
     if (!static_cast<eng::TouchEvent&>(event).getTouch(cookie, eng::TouchPhase::Began)) return;
     if (cookie->currentFrame() != 0) return;
     cookie->setCurrentFrame(1);
+    eng::Haptic::shared().pulse("cookie", 0.05);
     if (_foodLeft == 0) hideTouchArrow();
     SoundMgr::getInstance().playSound(SoundMgr::SOUND_EAT_COOKIE1);
     _inGame.showToast();

@@ -718,6 +718,7 @@ TEST_P(EndingInEitherLanguage, TheEatTextLeavesThePlatesInSightAndTheLastBitePoi
                 if (bites == 5) EXPECT_FALSE(h.shown("touchArrow")) << "not after a few bites";
             }
         ASSERT_EQ(h.traceOf("cookieHint").size(), 1u) << kind;
+        EXPECT_EQ(h.traceOf("haptic", {{"reason", "bite"}}).size(), size_t(bites)) << "each felt";
         EXPECT_GT(bites, 20) << kind;
         ASSERT_TRUE(h.shown("touchArrow"));
         const eng::Rectangle hand = *h.bounds("touchArrow");
@@ -738,6 +739,7 @@ TEST_P(EndingInEitherLanguage, TheEatTextLeavesThePlatesInSightAndTheLastBitePoi
         if (kind == 0) h.screenshot(shot("ending_cookie_hint"));
         h.tap(cookie.x + cookie.width / 2, cookie.y + cookie.height / 2);
         EXPECT_EQ(h.traceOf("toast").size(), 1u);
+        EXPECT_EQ(h.traceOf("haptic", {{"reason", "cookie"}}).size(), 1u);
         EXPECT_FALSE(h.shown("touchArrow"));
         h.tap(240, 300);
         EXPECT_FALSE(h.shown("touchArrow")) << "one hint a dish";
