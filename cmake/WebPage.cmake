@@ -23,6 +23,6 @@ target_link_options(lumo-kitchen PRIVATE
   # SDL2's audio calls these; from a file, as a '$' does not live through the generators.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.json
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
-  "-sEXPORTED_FUNCTIONS=['_main','_lumo_web_back','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_lumo_web_back','_lumo_web_picked_photo','_malloc','_free']"
   --preload-file ${LUMO_WEB_DATA}@/data)
 set_property(TARGET lumo-kitchen APPEND PROPERTY LINK_DEPENDS ${LUMO_WEB_DATA}/stamp)

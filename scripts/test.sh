@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages, builds with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-test/, and runs every test. Ends with CTest's summary line.
+# build-test/, and runs every test; then builds the web version (scripts/web.sh --build-only) and
+# plays it in headless Chromium (tests/web/browser_test.py). LUMO_WEB_TESTS=0 leaves the web part
+# out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" test
@@ -15,3 +17,9 @@ cmake --build "$root/build-test" -j"$(nproc)"
 cd "$root/build-test"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --output-on-failure -j"$(nproc)"
+
+if [ "${LUMO_WEB_TESTS:-1}" != 0 ]; then
+  bash "$root/scripts/web.sh" --build-only
+  /usr/bin/python3 "$root/tests/web/browser_test.py" --site "$root/build-web/site" \
+    --server "$root/build-web/host/lumo-server" --out "$root/build-web/browser-test"
+fi

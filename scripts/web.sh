@@ -112,5 +112,5 @@ if [ "$host" = 0.0.0.0 ]; then
   shown="$(hostname -I 2>/dev/null | awk '{print $1}')"
   shown="${shown:-this-machine}"
 fi
-echo "web: play at http://$shown:$port/   (Ctrl+C stops the server)"
+echo "web: play at http://$shown:$port/index.html   (Ctrl+C stops the server)"
 exec "$out/host/lumo-server" --host "$host" --port "$port" --site "$site" --db "$out/reports.db"

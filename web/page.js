@@ -69,11 +69,63 @@
     panel.style.display = "flex";
   }
 
+  // --- the picture's save and share ---
+  function download(blob, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  }
+  const downloads = new Map();  // name -> timer: a share in the same frame takes the place
+  function offerFile(kind, name, bytes, title, text) {
+    const blob = new Blob([bytes], { type: "image/png" });
+    if (kind === "download") {
+      downloads.set(name, setTimeout(function () {
+        downloads.delete(name);
+        download(blob, name);
+      }, 0));
+      return;
+    }
+    clearTimeout(downloads.get(name));
+    downloads.delete(name);
+    const file = new File([blob], name, { type: "image/png" });
+    const data = { files: [file], title: title || "Chef Lumo", text: text || "" };
+    if (navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      navigator.share(data).catch(function (e) {
+        // The player closing the sheet is no failure; a refusal leaves the download.
+        if (!e || e.name !== "AbortError") download(blob, name);
+      });
+    } else {
+      download(blob, name);
+    }
+  }
+
+  // --- Backdrop: the phone's photo picker ---
+  const photo = document.getElementById("photo");
+  let photoPath = "";
+  photo.addEventListener("change", function () {
+    const f = photo.files && photo.files[0];
+    photo.value = "";
+    if (!f || !photoPath) return;
+    f.arrayBuffer().then(function (buffer) {
+      FS.writeFile(photoPath, new Uint8Array(buffer));
+      Module._lumo_web_picked_photo();
+    });
+  });
+
   const page = {
     started: function () { fit(); },
     state: function (name) {
       window.lumoState = name;
       document.body.dataset.lumo = name;
+    },
+    file: offerFile,
+    pickPhoto: function (path) {
+      photoPath = path;
+      photo.click();
     },
     storageChanged: function () {
       clearTimeout(syncTimer);
@@ -105,6 +157,7 @@
     arguments: args,
     canvas: canvas,
     lumoPage: page,
+    lumoSpeed: Number(params.get("speed")) || 1,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { fail("The game stopped: " + what); },

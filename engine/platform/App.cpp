@@ -441,6 +441,9 @@ bool App::runFrame() {
         auto now = std::chrono::steady_clock::now();
         dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - _lastFrame).count());
         _lastFrame = now;
+#ifdef __EMSCRIPTEN__
+        if (const double fixed = WebPage::fixedStep(); fixed > 0) dt = fixed;
+#endif
     }
     Trace::setTime(_time);
     if (_watchdog) _watchdog->beat(_frames);
@@ -468,7 +471,12 @@ bool App::runFrame() {
     const auto renderStart = Clock::now();
     stats.logicMs = ms(renderStart - logicStart);
     // Headless frames nobody sees are not drawn unless asked; screenshots draw on demand.
-    if (!_options.headless || _options.drawEveryFrame) {
+#ifdef __EMSCRIPTEN__
+    const bool drawn = WebPage::drawsThisFrame();
+#else
+    const bool drawn = !_options.headless || _options.drawEveryFrame;
+#endif
+    if (drawn) {
         render();
         const FrameStats& sent = _painter->lastFrameStats();
         stats.drawn = true;

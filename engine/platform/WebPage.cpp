@@ -4,8 +4,12 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/platform/App.h"
+#include "engine/platform/WebVibration.h"
 #include "engine/runner/Trace.h"
 
 // The page's script answers these (page.js); each is safe to call before it has loaded.
@@ -16,6 +20,22 @@ EM_JS(void, lumo_web_call, (const char* name, const char* text, int number), {
     var page = Module["lumoPage"];
     var f = page && page[UTF8ToString(name)];
     if (f) f(UTF8ToString(text), number);
+});
+EM_JS(void, lumo_web_file,
+      (const char* kind, const char* name, const uint8_t* data, int size, const char* title,
+       const char* text),
+      {
+          var page = Module["lumoPage"];
+          if (page && page.file)
+              page.file(UTF8ToString(kind), UTF8ToString(name), HEAPU8.slice(data, data + size),
+                        UTF8ToString(title), UTF8ToString(text));
+      });
+EM_JS(void, lumo_web_vibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+EM_JS(int, lumo_web_speed, (), {
+    var n = Math.floor(Number(Module["lumoSpeed"]) || 1);
+    return Math.max(1, Math.min(n, 60));
 });
 EM_JS(int, lumo_web_screen_fit, (int* width, int* height), {
     var ratio = window.devicePixelRatio || 1;
@@ -36,6 +56,25 @@ namespace {
 
 bool gDriven = false;
 bool gLoopEnded = false;
+// A driven run may take several frames of 1/60 s each animation frame, drawing the last.
+int gSpeed = 1;
+int gFrameInBatch = 0;
+bool gDrawThis = true;
+std::function<void(const std::filesystem::path&)> gPhotoChosen;
+constexpr const char* kPickedPhoto = "/tmp/picked-photo";
+
+void sendFile(const char* kind, const std::filesystem::path& file, const std::string& title,
+              const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::printf("[WebPage] cannot read %s\n", file.c_str());
+        return;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    lumo_web_file(kind, file.filename().c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                  title.c_str(), text.c_str());
+}
 
 void frame(void* arg) {
     auto* app = static_cast<App*>(arg);
@@ -55,9 +94,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 int WebPage::run(App& app) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    Haptic::shared().setMotor(std::make_unique<WebVibration>());
     lumo_web_call("started", "", 0);
     AppDelegate* delegate = app.delegate();
     gDriven = true;
+    gSpeed = lumo_web_speed();
     const bool drove = delegate && delegate->drive(app);
     gDriven = false;
     if (drove) {
@@ -69,7 +110,18 @@ int WebPage::run(App& app) {
 }
 
 void WebPage::awaitFrameIfDriven() {
-    if (gDriven) lumo_web_await_frame();
+    if (!gDriven) return;
+    if (gFrameInBatch == 0) lumo_web_await_frame();
+    gDrawThis = gFrameInBatch == gSpeed - 1;
+    gFrameInBatch = (gFrameInBatch + 1) % gSpeed;
+}
+
+double WebPage::fixedStep() {
+    return gDriven && gSpeed > 1 ? 1.0 / 60 : 0;
+}
+
+bool WebPage::drawsThisFrame() {
+    return !gDriven || gDrawThis;
 }
 
 void WebPage::canvasSize(int& width, int& height) {
@@ -89,6 +141,24 @@ void WebPage::storageChanged() {
     lumo_web_call("storageChanged", "", 0);
 }
 
+void WebPage::offerDownload(const std::filesystem::path& file) {
+    sendFile("download", file, "", "");
+}
+
+void WebPage::share(const std::filesystem::path& file, const std::string& title,
+                    const std::string& text) {
+    sendFile("share", file, title, text);
+}
+
+void WebPage::pickPhoto(std::function<void(const std::filesystem::path&)> chosen) {
+    gPhotoChosen = std::move(chosen);
+    lumo_web_call("pickPhoto", kPickedPhoto, 0);
+}
+
+void WebPage::vibrate(double seconds) {
+    lumo_web_vibrate(static_cast<int>(seconds * 1000 + 0.5));
+}
+
 void WebPage::ended(int exitCode) {
     if (gLoopEnded) return;
     gLoopEnded = true;
@@ -98,6 +168,13 @@ void WebPage::ended(int exitCode) {
 }
 
 }  // namespace eng
+
+// The page wrote the photo the player picked to the path pickPhoto gave it (page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_web_picked_photo() {
+    auto chosen = std::move(eng::gPhotoChosen);
+    eng::gPhotoChosen = nullptr;
+    if (chosen && eng::App::current()) chosen(eng::kPickedPhoto);
+}
 
 // The page's history BACK (page.js).
 extern "C" EMSCRIPTEN_KEEPALIVE void lumo_web_back() {

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/platform/Runtime.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
 #include "engine/runner/Trace.h"
 #include "engine/services/Toast.h"
 
@@ -36,6 +39,10 @@ ExtensionValue DeviceServicesStandIn::call(const std::string& function,
     }
     if (function == "MediaScan") {
         Trace::emit("mediaScan", {{"file", text(args, 0)}});
+#ifdef __EMSCRIPTEN__
+        // A page's pictures are the player's downloads.
+        WebPage::offerDownload(text(args, 0));
+#endif
         return std::string();
     }
     if (function == "ShareImage") {
@@ -43,8 +50,12 @@ ExtensionValue DeviceServicesStandIn::call(const std::string& function,
                                    {"title", text(args, 1)},
                                    {"subject", text(args, 2)},
                                    {"content", text(args, 3)}});
+#ifdef __EMSCRIPTEN__
+        WebPage::share(text(args, 0), text(args, 2), text(args, 3));
+#else
         // The desktop's handler for the file stands in for the share chooser.
         Runtime::shared().openFile(text(args, 0));
+#endif
         return std::string();
     }
     const std::string pkg = text(args, 0);

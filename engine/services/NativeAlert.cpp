@@ -11,6 +11,7 @@
 #include "engine/runner/Script.h"
 #include "engine/runner/ScriptCall.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/AlertBox.h"
 
 namespace eng {
 
@@ -85,8 +86,10 @@ void NativeAlert::show(const std::string& title, const std::string& message,
     App* app = App::current();
     InputReplay* replay = app ? app->replay() : nullptr;
     Dialog dialog = standIn();
+#ifndef __EMSCRIPTEN__
     if (!dialog && !replay && !Runtime::shared().headless() && hasDesktop())
         dialog = systemMessageBox;
+#endif
     // A replay answers on the spot what its recording's box answered there; an alert answered
     // later stays open for the replay's own "alert" event.
     std::optional<int> chosen;
@@ -96,6 +99,12 @@ void NativeAlert::show(const std::string& title, const std::string& message,
         chosen = dialog(title, message, buttons);
     if (!chosen) {
         openAlert() = Open{buttons.size(), std::move(answer)};
+#ifdef __EMSCRIPTEN__
+        // A page has no dialog of the system's that fits: the engine draws one.
+        if (!replay && !dialog)
+            AlertBox::open(title, message, buttons,
+                           [](int button) { NativeAlert::answer(button); });
+#endif
         return;
     }
     // Closed without a button: no answer, as when a phone's dialog is dismissed.
@@ -112,12 +121,14 @@ bool NativeAlert::answer(int button) {
     if (!open || button < 0 || static_cast<size_t>(button) >= open->buttons) return false;
     Answer run = std::move(open->answer);
     open.reset();
+    AlertBox::close();
     settle(button, run, false);
     return true;
 }
 
 void NativeAlert::reset() {
     openAlert().reset();
+    AlertBox::close();
 }
 
 void NativeAlert::registerScriptCommand() {

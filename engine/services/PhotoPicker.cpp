@@ -14,10 +14,14 @@
 #include "engine/classic/TextField.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Runtime.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
 #include "engine/runner/InputRecorder.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/ScriptCall.h"
 #include "engine/runner/Trace.h"
+#include "engine/services/ClassicWidgets.h"
 
 namespace eng {
 
@@ -46,38 +50,8 @@ float unit() {
     return app ? std::max(0.5f, static_cast<float>(app->framebufferWidth()) / 480.0f) : 1.0f;
 }
 
-std::unique_ptr<classic::TextField> label(const std::string& text, float width, int size,
-                                          uint32_t color) {
-    auto field = std::make_unique<classic::TextField>(width);
-    field->font = "Verdana";
-    field->bold = true;
-    field->size = size;
-    field->color = color;
-    field->align = HAlign::Center;
-    field->text = text;
-    field->mouseEnabled = false;
-    return field;
-}
-
-// A rounded button of the picker; `action` runs on click.
-classic::Sprite* addButton(classic::Sprite& parent, const std::string& name,
-                           const std::string& text, Rectangle area, uint32_t fill,
-                           std::function<void()> action) {
-    auto button = std::make_unique<classic::Sprite>();
-    button->name = name;
-    button->setPosition(area.x, area.y);
-    auto* shape = button->addChild(std::make_unique<classic::Shape>());
-    shape->graphics.beginFill(0x5B3A29);
-    shape->graphics.drawRoundRect(0, 0, area.width, area.height, area.height);
-    shape->graphics.beginFill(fill);
-    shape->graphics.drawRoundRect(3, 3, area.width - 6, area.height - 6, area.height - 6);
-    shape->graphics.endFill();
-    auto* field =
-        button->addChild(label(text, area.width, static_cast<int>(area.height * 0.42f), 0xFFFFFF));
-    field->y = (area.height - field->textHeight()) / 2;
-    button->addEventListener(classic::MouseEvent::CLICK, [action](Event&) { action(); });
-    return parent.addChild(std::move(button));
-}
+constexpr auto addButton = &ClassicWidgets::addButton;
+constexpr auto label = &ClassicWidgets::label;
 
 uint32_t readBig32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
@@ -168,6 +142,12 @@ int PhotoPicker::pageCount() const {
 void PhotoPicker::open(Chosen chosen) {
     App* app = App::current();
     if (!app) return;
+#ifdef __EMSCRIPTEN__
+    // The phone's own picker (gallery or camera) through the page.
+    Trace::emit("photoPicker", {{"action", "open"}, {"folder", "page"}});
+    WebPage::pickPhoto(std::move(chosen));
+    return;
+#endif
     if (isOpen()) close();
     _chosen = std::move(chosen);
     listFiles();
