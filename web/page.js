@@ -147,8 +147,9 @@
     showPanel(text, korean ? "다시 시도" : "Try again", function () { location.reload(); });
   }
 
-  const probe = document.createElement("canvas");
-  if (!(probe.getContext("webgl") || probe.getContext("experimental-webgl"))) {
+  // Making a WebGL context to ask costs a second on a software renderer: the game's own attempt
+  // answers instead (an error panel when it fails).
+  if (!window.WebGLRenderingContext) {
     fail(korean ? "이 브라우저는 WebGL을 쓸 수 없습니다." : "This browser cannot show WebGL.");
     return;
   }
@@ -161,6 +162,7 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { fail("The game stopped: " + what); },
+    onRuntimeInitialized: function () { console.log("lumo-load " + Math.round(performance.now())); },
     preRun: [function () {
       FS.mkdir("/storage");
       FS.mount(IDBFS, {}, "/storage");
@@ -171,6 +173,14 @@
       });
     }],
   };
+  // Sound may start only inside an event that counts as the player's gesture: a touch's end, not
+  // its start (the toolchain's own resume listens to the start, once). Tried at each until on.
+  function resumeSound() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === "suspended" && !document.hidden) ctx.resume();
+  }
+  for (const name of ["touchend", "pointerup", "click", "keydown"])
+    document.addEventListener(name, resumeSound, true);
   document.addEventListener("visibilitychange", function () {
     if (document.hidden) syncStorage();
   });
