@@ -87,7 +87,7 @@ cp "$root/web/index.html" "$root/web/page.js" "$root/web/manifest.webmanifest" "
 cp "$out/game/lumo-kitchen.js" "$out/game/lumo-kitchen.wasm" "$out/game/lumo-kitchen.data" "$site.new/"
 for size in 192 512; do
   # The splash's chef, a square cut of it at the icon's size.
-  sed -E "0,/<svg[^>]*>/s//<svg xmlns=\"http:\/\/www.w3.org\/2000\/svg\" width=\"$size\" height=\"$size\" viewBox=\"0 90 480 480\">/" \
+  sed -E "0,/<svg[^>]*>/s//<svg xmlns=\"http:\/\/www.w3.org\/2000\/svg\" width=\"$size\" height=\"$size\" viewBox=\"70 160 340 340\">/" \
     "$root/assets/bitmaps/logo.svg" >"$out/icon-$size.svg"
   "$out/host/tools/atlas-packer/atlas-packer" bitmap "$out/icon-$size.svg" "$site.new/icons/icon-$size.png" >/dev/null
 done
