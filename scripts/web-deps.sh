@@ -96,7 +96,6 @@ cmake_lib() {  # name source-dir [cmake args...]
 }
 
 built() { [ -f "$deps/$1.done" ]; }
-done_() { touch "$deps/$1.done"; echo "web-deps: $1 built"; }
 
 build_zlib() {
   local d b="$deps/zlib"
@@ -176,13 +175,31 @@ copy_headers() {
   [ -d "$sysroot/include/stb" ] || cp -a /usr/include/stb "$sysroot/include/"
 }
 
+build_in_turn() {  # libraries, one after another
+  for lib in "$@"; do
+    built "$lib" && continue
+    local start=$SECONDS
+    "build_$lib"
+    touch "$deps/$lib.done"
+    echo "web-deps: $lib built in $((SECONDS - start)) s"
+  done
+}
+
+# Most of a library's build is its configure step, one check after another, each a run of the
+# toolchain: independent chains go side by side, SDL2 (the longest) beside all the rest.
+in_parallel() {  # each argument: a list of libraries built in turn
+  local pids=() chain
+  for chain in "$@"; do
+    # shellcheck disable=SC2086
+    build_in_turn $chain &
+    pids+=($!)
+  done
+  local failed=0 pid
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ "$failed" = 0 ] || { echo "web-deps: a library did not build (logs in $deps)" >&2; exit 1; }
+}
+
 fetch_sources
 copy_headers
-for lib in zlib libpng libogg libvorbis libjpeg freetype zstd pugixml box2d sdl2 sdl2_image \
-  sdl2_mixer sdl2_ttf; do
-  built "$lib" && continue
-  start=$SECONDS
-  "build_$lib"
-  touch "$deps/$lib.done"
-  echo "web-deps: $lib built in $((SECONDS - start)) s"
-done
+in_parallel "sdl2" "zlib libpng libjpeg freetype" "libogg libvorbis zstd pugixml box2d"
+in_parallel "sdl2_image" "sdl2_mixer" "sdl2_ttf"

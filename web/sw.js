@@ -1,7 +1,7 @@
 // Keeps the game's own files for play without a network; the maker's server's answers always
 // come from the network. The version changes with the files (scripts/web.sh writes it).
 const VERSION = "lumo-@VERSION@";
-const FILES = ["./", "index.html", "page.js", "lumo-kitchen.js", "lumo-kitchen.wasm",
+const FILES = ["index.html", "page.js", "lumo-kitchen.js", "lumo-kitchen.wasm",
   "lumo-kitchen.data", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png"];
 const scope = new URL(self.registration.scope);
 const own = new Set(FILES.map((f) => new URL(f, scope).pathname));
