@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DifferingPixels.h"
 #include "GameHarness.h"
 #include "StationPlayer.h"
 #include "engine/display/DisplayObject.h"
@@ -455,15 +456,6 @@ TEST(KnifeHint, TheDishsFirstKnifeStepShowsTheSawMotionOnly) {
     EXPECT_EQ(h.traceOf("sawHint").size(), 1u);
 }
 
-// The pixels where `a` and `b` differ.
-std::vector<bool> differing(const eng::BitmapData& a, const eng::BitmapData& b) {
-    std::vector<bool> out(size_t(a.width()) * a.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            out[size_t(y) * a.width() + x] = a.getPixel32(x, y) != b.getPixel32(x, y);
-    return out;
-}
-
 // The julienne cucumber's hint arrow lies beside the knife at rest, not on its red handle, and
 // it is drawn over the knife wherever the player left it (its second step).
 TEST(KnifeHint, TheCucumbersArrowIsSeenBesideAndOverTheKnife) {
@@ -487,9 +479,9 @@ TEST(KnifeHint, TheCucumbersArrowIsSeenBesideAndOverTheKnife) {
             arrow.visible = true;
             const eng::BitmapData arrowAlone = h.app().captureFrame();
             knife.visible = true;
-            const std::vector<bool> seen = differing(all, noArrow);
-            const std::vector<bool> whole = differing(arrowAlone, bare);
-            const std::vector<bool> knifePixels = differing(noArrow, bare);
+            const std::vector<bool> seen = differingPixels(all, noArrow);
+            const std::vector<bool> whole = differingPixels(arrowAlone, bare);
+            const std::vector<bool> knifePixels = differingPixels(noArrow, bare);
             size_t a = 0, alone = 0, onKnife = 0;
             for (size_t i = 0; i < seen.size(); ++i) {
                 a += seen[i];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DifferingPixels.h"
 #include "DishPlayer.h"
 #include "GameHarness.h"
 #include "ServerCase.h"
@@ -659,15 +660,6 @@ TEST_F(EndingIos, SavesToTheAlbumAndSharesThroughTheSheet) {
     EXPECT_EQ(h.traceOf("albumSave").size(), 1u) << "sharing saves nothing";
 }
 
-// The pixels where `shown` and `hidden` differ.
-std::vector<bool> footprint(const eng::BitmapData& shown, const eng::BitmapData& hidden) {
-    std::vector<bool> out(size_t(shown.width()) * shown.height());
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            out[size_t(y) * shown.width() + x] = shown.getPixel32(x, y) != hidden.getPixel32(x, y);
-    return out;
-}
-
 // "Tap to eat!" stands over the dish while the table's plates and the cookie stay in sight;
 // once the food is eaten the hint points at the cookie, bobbing, until the cookie is cracked.
 class EndingInEitherLanguage : public Ending, public ::testing::WithParamInterface<const char*> {
@@ -696,7 +688,8 @@ TEST_P(EndingInEitherLanguage, TheEatTextLeavesThePlatesInSightAndTheLastBitePoi
         const eng::BitmapData bare = h.app().captureFrame();
         for (auto* item : table) item->visible = true;
         h.find("eatTxt")->visible = true;
-        const std::vector<bool> text = footprint(all, noText), items = footprint(noText, bare);
+        const std::vector<bool> text = differingPixels(all, noText),
+                                items = differingPixels(noText, bare);
         int covered = 0, textPixels = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             covered += text[i] && items[i];
