@@ -419,9 +419,11 @@ void FrypanObj::attachStirring(eng::DisplayObject* tool, bool physics) {
         else
             touchHandler(e);
     });
+    _toolCue.watch(tool);
 }
 
 void FrypanObj::detachStirring() {
+    _toolCue.stop();
     if (_toolListener && !_toolLife.expired())
         _tool->removeEventListener(eng::TouchEvent::TOUCH, _toolListener);
     _toolListener = 0;

@@ -123,6 +123,8 @@ class FrypanObj : public eng::Sprite {
     eng::DisplayObject* _tool = nullptr;
     std::weak_ptr<void> _toolLife;
     uint64_t _toolListener = 0;
+    // A stirring tool is dragged: it glows whenever the player has left it alone for a while.
+    IdleCue _toolCue{*this};
 
     eng::Image* body = nullptr;
     eng::Image* oil = nullptr;

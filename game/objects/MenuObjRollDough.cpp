@@ -80,11 +80,13 @@ void MenuObjRollDough::init() {
     _pizzaDough->setCurrentFrame(0);
     _bat->y = kBatStart;
     _bat->touchable = true;
+    _idleCue.watch(_bat);
     if (!_frameListener)
         _frameListener = addEventListener(eng::Event::ENTER_FRAME, [this](eng::Event&) { bob(); });
 }
 
 void MenuObjRollDough::destroy() {
+    _idleCue.stop();
     visible = false;
     _bat->touchable = false;
     if (_frameListener) removeEventListener(eng::Event::ENTER_FRAME, _frameListener);
@@ -129,6 +131,7 @@ void MenuObjRollDough::roll(eng::Event& event) {
 
 void MenuObjRollDough::complete() {
     _bat->touchable = false;
+    _idleCue.stop();
     eng::Juggler::main().delayCall(*this, 1.0, [this] { _inGame.clearScene(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/events/EventDispatcher.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Event;
@@ -34,6 +35,8 @@ class MenuObjRollDough : public eng::Sprite {
     eng::Image* _dough = nullptr;
     eng::MovieClip* _pizzaDough = nullptr;
     eng::Image* _bat = nullptr;
+    // A tool that is dragged: it glows whenever the player has left it alone for a while.
+    IdleCue _idleCue{*this};
     eng::Image* _arrow = nullptr;
     eng::ListenerId _frameListener = 0;
 };

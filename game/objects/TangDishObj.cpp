@@ -93,14 +93,17 @@ void TangDishObj::show() {
 
 void TangDishObj::destroy() {
     visible = false;
+    _idleCue.stop();
 }
 
 void TangDishObj::listen(bool on) {
     if (_listener && tongs) tongs->removeEventListener(eng::TouchEvent::TOUCH, _listener);
     _listener = 0;
-    if (on)
-        _listener =
-            tongs->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onTongs(e); });
+    _idleCue.stop();
+    if (!on) return;
+    _listener =
+        tongs->addEventListener(eng::TouchEvent::TOUCH, [this](eng::Event& e) { onTongs(e); });
+    _idleCue.watch(tongs);
 }
 
 void TangDishObj::onTongs(eng::Event& event) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/display/Sprite.h"
+#include "game/objects/IdleCue.h"
 
 namespace eng {
 class Image;
@@ -44,6 +45,8 @@ class TangDishObj : public eng::Sprite {
     int _idx = PIECES - 1;
     int _actType = 0;
     uint64_t _listener = 0;
+    // The tongs are dragged: they glow whenever the player has left them alone for a while.
+    IdleCue _idleCue{*this};
 };
 
 }  // namespace lumo

@@ -20,6 +20,7 @@ struct IdleCase {
     int kind, scene;
     const char* item;
     const char* before = nullptr;  // a tap that leads to the item's step
+    bool dragged = false;          // a tool: glows at every pause until its step ends
 };
 
 void PrintTo(const IdleCase& c, std::ostream* out) {
@@ -79,6 +80,7 @@ TEST_P(IdleStations, TheAwaitedItemGlowsAfterThreeIdleSecondsUntilItIsTapped) {
     h.wait(0.3);
     ASSERT_EQ(cueLines(true), 2u);
 
+    if (c.dragged) return;
     h.clearTrace();
     h.tapOn(c.item);
     EXPECT_EQ(cueLines(false), 1u);
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IdleStations,
                                            IdleCase{"batterEgg", 1, 12, "egg"},
                                            IdleCase{"potOil", 1, 13, "oilBottle", "power"},
                                            IdleCase{"ladle", 0, 9, "handle"},
-                                           IdleCase{"noodleLever", 0, 5, "lever"}),
+                                           IdleCase{"noodleLever", 0, 5, "lever"},
+                                           IdleCase{"rollingPin", 0, 4, "bat", nullptr, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
