@@ -360,9 +360,22 @@ void Server::versionCheck(const httplib::Request& req, httplib::Response& res) {
         logAlways(line + ": row NOT stored (" + _db->lastError() + "), " +
                   std::to_string(_db->counts().lost) + " rows lost so far");
     ++_versionChecks;
+    res.set_content(answerText(base(req)), "application/json");
+}
+
+std::string Server::answerText(const std::string& base) {
+    // The same text for every client that uses the same address: made once per address.
+    {
+        std::shared_lock lock(_answersMutex);
+        if (auto it = _answers.find(base); it != _answers.end()) return it->second;
+    }
     nlohmann::json answer = _content;
-    replaceBase(answer, base(req));
-    res.set_content(answer.dump(), "application/json");
+    replaceBase(answer, base);
+    std::string text = answer.dump();
+    std::unique_lock lock(_answersMutex);
+    // Host names are the client's to choose: a few are kept, the rest made each time.
+    if (_answers.size() < 16) _answers.emplace(base, text);
+    return text;
 }
 
 void Server::report(const httplib::Request& req, httplib::Response& res) {

@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -79,6 +81,7 @@ class Server {
     void moreGames(const httplib::Request& req, httplib::Response& res);
     void status(httplib::Response& res);
     std::string base(const httplib::Request& req) const;
+    std::string answerText(const std::string& base);
     void log(const std::string& line);
     // Faults a maker must see even with --quiet.
     void logAlways(const std::string& line);
@@ -96,6 +99,8 @@ class Server {
     std::condition_variable _stopped;
     std::atomic<bool> _stopping = false;
     std::atomic<uint64_t> _versionChecks = 0;
+    std::shared_mutex _answersMutex;
+    std::map<std::string, std::string> _answers;  // version-check answer by base address
 };
 
 }  // namespace lumosrv

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace lumosrv {
@@ -41,6 +42,9 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, long long maxBytes) 
         exec(
             "CREATE TABLE IF NOT EXISTS clicks (id INTEGER PRIMARY KEY, "
             "time TEXT DEFAULT CURRENT_TIMESTAMP, gid TEXT, c_type TEXT)");
+        // Checkpoints fsync and copy pages: done beside the writer by a thread of their own, never
+        // inside a commit that workers wait for.
+        exec("PRAGMA wal_autocheckpoint=0");
         if (maxBytes > 0) {
             const long long pages = std::max(1LL, maxBytes / 4096);
             exec(("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
@@ -57,6 +61,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, long long maxBytes) 
             "reward_app, has_value, body) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             &_report);
         prepare("INSERT INTO clicks (gid, c_type) VALUES (?, ?)", &_click);
+        if (sqlite3_open(file.string().c_str(), &_checkpointDb) != SQLITE_OK)
+            throw std::runtime_error("cannot open the database " + file.string() + " twice");
+        sqlite3_busy_timeout(_checkpointDb, 1000);
+        _checkpointer = std::thread([this] { checkpointLoop(); });
     } catch (...) {
         close();
         throw;
@@ -67,7 +75,22 @@ SqliteStore::~SqliteStore() {
     close();
 }
 
+void SqliteStore::checkpointLoop() {
+    std::unique_lock lock(_stopMutex);
+    while (!_stopped.wait_for(lock, std::chrono::milliseconds(500), [this] { return _stopping; }))
+        sqlite3_wal_checkpoint_v2(_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+}
+
 void SqliteStore::close() {
+    {
+        std::lock_guard lock(_stopMutex);
+        _stopping = true;
+    }
+    _stopped.notify_all();
+    if (_checkpointer.joinable()) _checkpointer.join();
+    sqlite3_close(_checkpointDb);
+    _checkpointDb = nullptr;
     sqlite3_finalize(_versionCheck);
     sqlite3_finalize(_report);
     sqlite3_finalize(_click);

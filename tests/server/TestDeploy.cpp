@@ -1,0 +1,55 @@
+// The deployment example as a maker would start it: nodes on one PostgreSQL behind haproxy.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "LocalServer.h"
+
+TEST(Deploy, TheBalancedNodesAnswerThroughHaproxyAndStoreEveryRowOnce) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lumo-deploy-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all |
+                                          std::filesystem::perms::group_exec |
+                                          std::filesystem::perms::others_exec);
+    const int port = 30000 + ::getpid() % 20000;
+    const std::string script = std::string(LUMO_TEST_SOURCE_DIR) + "/deploy/run-local.sh";
+    const std::string start = script + " start " + dir.string() + "/c 2 " + std::to_string(port) +
+                              " " + LUMO_TEST_BINARY_DIR + "/lumo-server > /dev/null";
+    const std::string stop = script + " stop " + dir.string() + "/c > /dev/null";
+    // Stopped on every way out, so that a failure leaves no process behind.
+    std::unique_ptr<const std::string, void (*)(const std::string*)> stopper(
+        &stop, [](const std::string* command) { std::system(command->c_str()); });
+    ASSERT_EQ(std::system(start.c_str()), 0);
+
+    httplib::Client client("127.0.0.1", port);
+    const std::string record =
+        R"({"info":{"gid":"M0417","flag":"verchk","pub":"ZEM"},"value":{"adid":"a"}})";
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto res = client.Post("/minigame/game_action6.php?ran=0.1",
+                               httplib::Params{{"myObject", record}});
+        answered += res && res->status == 200 && res->body.find("\"result\"") != std::string::npos;
+    }
+    EXPECT_EQ(answered, 20);
+    auto big = client.Post("/minigame/adzem_action.php?ran=0.1", std::string(70000, 'a'),
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+
+    int perNode[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        httplib::Client node("127.0.0.1", port + 10 + i);
+        auto status = node.Get("/status");
+        ASSERT_TRUE(status);
+        perNode[i] = nlohmann::json::parse(status->body)["rows_stored"].get<int>();
+    }
+    EXPECT_EQ(perNode[0] + perNode[1], 20);
+    EXPECT_GT(perNode[0], 0) << "both nodes take requests";
+    EXPECT_GT(perNode[1], 0);
+
+    stopper.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
