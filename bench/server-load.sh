@@ -72,7 +72,7 @@ port=$(free_port)
 taskset -c "$one_node_cores" "$server" --port "$port" --db "$work/one.db" --quiet \
   > "$work/one.log" 2>&1 &
 pids+=($!)
-until curl -sf "http://127.0.0.1:$port/status" > /dev/null; do sleep 0.1; done
+for _ in $(seq 200); do curl -sf "http://127.0.0.1:$port/status" > /dev/null && break; sleep 0.1; done
 run "plain: one node, picture GET" "http://127.0.0.1:$port/minigame/exit_icon/pudding.png"
 run "sqlite: one node, version check" "http://127.0.0.1:$port" "$work/check.lua"
 sleep 0.5

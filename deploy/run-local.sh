@@ -21,11 +21,16 @@ case "${1:-}" in
       echo $! >> "$dir/pids"
       echo "    server node$i 127.0.0.1:$p check inter 2s" >> "$dir/haproxy.cfg"
     done
-    for i in $(seq 1 "$nodes"); do
-      until curl -sf "http://127.0.0.1:$((port + 9 + i))/status" > /dev/null; do sleep 0.1; done
-    done
+    # Each must answer within 20 s; one that cannot (a port taken) stops it all.
+    up() {
+      for _ in $(seq 200); do curl -sf "$1/status" > /dev/null && return 0; sleep 0.1; done
+      echo "$1 does not answer (see $dir/*.log)" >&2
+      "$0" stop "$dir"
+      exit 1
+    }
+    for i in $(seq 1 "$nodes"); do up "http://127.0.0.1:$((port + 9 + i))"; done
     haproxy -f "$dir/haproxy.cfg" -D -p "$dir/haproxy.pid"
-    until curl -sf "http://127.0.0.1:$port/status" > /dev/null; do sleep 0.1; done
+    up "http://127.0.0.1:$port"
     echo "http://127.0.0.1:$port  ($nodes nodes, database $db)"
     ;;
   stop)

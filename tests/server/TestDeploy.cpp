@@ -1,9 +1,37 @@
 // The deployment example as a maker would start it: nodes on one PostgreSQL behind haproxy.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdlib>
 
 #include "LocalServer.h"
+
+namespace {
+
+bool portFree(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return free;
+}
+
+// The first of `count` ports in a row that nobody listens on.
+int freeRange(int count) {
+    for (int base = 30000 + ::getpid() % 10000; base < 60000; base += count) {
+        bool all = true;
+        for (int p = base; p < base + count && all; ++p) all = portFree(p);
+        if (all) return base;
+    }
+    return 0;
+}
+
+}  // namespace
 
 TEST(Deploy, TheBalancedNodesAnswerThroughHaproxyAndStoreEveryRowOnce) {
     const auto dir =
@@ -13,7 +41,7 @@ TEST(Deploy, TheBalancedNodesAnswerThroughHaproxyAndStoreEveryRowOnce) {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all |
                                           std::filesystem::perms::group_exec |
                                           std::filesystem::perms::others_exec);
-    const int port = 30000 + ::getpid() % 20000;
+    const int port = freeRange(20);
     const std::string script = std::string(LUMO_TEST_SOURCE_DIR) + "/deploy/run-local.sh";
     const std::string start = script + " start " + dir.string() + "/c 2 " + std::to_string(port) +
                               " " + LUMO_TEST_BINARY_DIR + "/lumo-server > /dev/null";
