@@ -68,11 +68,15 @@ run() {  # run NAME URL [LUA]
 }
 
 echo "lumo-server load, $seconds s a run, $conns connections, wrk on cores $load_cores"
-port=$(free_port)
-taskset -c "$one_node_cores" "$server" --port "$port" --db "$work/one.db" --quiet \
-  > "$work/one.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do curl -sf "http://127.0.0.1:$port/status" > /dev/null && break; sleep 0.1; done
+# A port may be held by another program's outgoing connection: try a few.
+for _ in 1 2 3 4 5; do
+  port=$(free_port)
+  taskset -c "$one_node_cores" "$server" --port "$port" --db "$work/one.db" --quiet \
+    > "$work/one.log" 2>&1 &
+  pids=($!)
+  for _ in $(seq 50); do curl -sf "http://127.0.0.1:$port/status" > /dev/null && break 2; sleep 0.1; done
+  kill "${pids[0]}" 2>/dev/null || true
+done
 run "plain: one node, picture GET" "http://127.0.0.1:$port/minigame/exit_icon/pudding.png"
 run "sqlite: one node, version check" "http://127.0.0.1:$port" "$work/check.lua"
 sleep 0.5
@@ -83,9 +87,11 @@ echo "    answered $(counter "$status" version_checks), rows stored $rows," \
 kill "${pids[0]}"; wait "${pids[0]}" 2>/dev/null || true
 pids=()
 
-port=$(free_port)
-taskset -c "$server_cores" "$root/deploy/run-local.sh" start "$work/cluster" "$nodes" "$port" \
-  "$server" > /dev/null
+for _ in 1 2 3 4 5; do
+  port=$(free_port)
+  taskset -c "$server_cores" "$root/deploy/run-local.sh" start "$work/cluster" "$nodes" "$port" \
+    "$server" > /dev/null 2>&1 && break
+done
 run "postgres: $nodes nodes behind haproxy" "http://127.0.0.1:$port" "$work/check.lua"
 sleep 0.5
 answered=0 lost=0
