@@ -12,6 +12,8 @@ case "${1:-}" in
     dir=$(realpath -m "$2") nodes=$3 port=$4
     server=${5:-$here/../build-rel/lumo-server}
     mkdir -p "$dir"
+    # Whatever fails on the way, nothing started is left running.
+    trap '"$0" stop "$dir" > /dev/null 2>&1' ERR
     db=$("$here/private-postgres.sh" start "$dir/pg" $((port + 1)))
     : > "$dir/pids"
     sed "s/@PORT@/$port/" "$here/haproxy.cfg" > "$dir/haproxy.cfg"

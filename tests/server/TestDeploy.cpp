@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "LocalServer.h"
 
@@ -21,9 +22,11 @@ bool portFree(int port) {
     return free;
 }
 
-// The first of `count` ports in a row that nobody listens on.
+// The first of `count` ports in a row that nobody holds, from a random start: other test runs
+// on the machine look for ports too.
 int freeRange(int count) {
-    for (int base = 30000 + ::getpid() % 10000; base < 60000; base += count) {
+    std::random_device random;
+    for (int base = 20000 + static_cast<int>(random() % 30000); base < 60000; base += count) {
         bool all = true;
         for (int p = base; p < base + count && all; ++p) all = portFree(p);
         if (all) return base;
@@ -41,15 +44,25 @@ TEST(Deploy, TheBalancedNodesAnswerThroughHaproxyAndStoreEveryRowOnce) {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all |
                                           std::filesystem::perms::group_exec |
                                           std::filesystem::perms::others_exec);
-    const int port = freeRange(20);
     const std::string script = std::string(LUMO_TEST_SOURCE_DIR) + "/deploy/run-local.sh";
-    const std::string start = script + " start " + dir.string() + "/c 2 " + std::to_string(port) +
-                              " " + LUMO_TEST_BINARY_DIR + "/lumo-server > /dev/null";
-    const std::string stop = script + " stop " + dir.string() + "/c > /dev/null";
+    // A port found free may be taken before the nodes bind it: a few tries, each in its own
+    // folder.
+    int port = 0;
+    std::string stop;
+    for (int attempt = 0; attempt < 5 && port == 0; ++attempt) {
+        const int base = freeRange(20);
+        const std::string cluster = dir.string() + "/c" + std::to_string(attempt);
+        const std::string start = script + " start " + cluster + " 2 " + std::to_string(base) +
+                                  " " + LUMO_TEST_BINARY_DIR + "/lumo-server > /dev/null 2>&1";
+        if (std::system(start.c_str()) == 0) {
+            port = base;
+            stop = script + " stop " + cluster + " > /dev/null 2>&1";
+        }
+    }
+    ASSERT_NE(port, 0) << "the example never started";
     // Stopped on every way out, so that a failure leaves no process behind.
     std::unique_ptr<const std::string, void (*)(const std::string*)> stopper(
         &stop, [](const std::string* command) { std::system(command->c_str()); });
-    ASSERT_EQ(std::system(start.c_str()), 0);
 
     httplib::Client client("127.0.0.1", port);
     const std::string record =
