@@ -131,6 +131,10 @@
       clearTimeout(syncTimer);
       syncTimer = setTimeout(syncStorage, 200);
     },
+    failed: function (reason) {
+      window.lumoState = "error";
+      showPanel(reason, korean ? "다시 시도" : "Try again", function () { location.reload(); });
+    },
     ended: function (_, code) {
       window.lumoState = "ended";
       window.lumoExit = code;

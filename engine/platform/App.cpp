@@ -342,6 +342,11 @@ int App::main(int argc, char** argv, const AppIdentity& identity,
         code = 3;
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << monkeyPosition() << "\n";
+#ifdef __EMSCRIPTEN__
+        // Before its first frame (no WebGL, say) the page tells the player why; the bot's
+        // failure, later, ends the run with its code.
+        if (!App::current() || App::current()->frameCount() == 0) WebPage::failed(e.what());
+#endif
         code = 1;
     }
 #ifdef __EMSCRIPTEN__

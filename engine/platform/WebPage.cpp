@@ -159,6 +159,14 @@ void WebPage::vibrate(double seconds) {
     lumo_web_vibrate(static_cast<int>(seconds * 1000 + 0.5));
 }
 
+void WebPage::failed(const std::string& reason) {
+    if (gLoopEnded) return;
+    gLoopEnded = true;
+    std::printf("lumo-state error %s\n", reason.c_str());
+    std::fflush(stdout);
+    lumo_web_call("failed", reason.c_str(), 1);
+}
+
 void WebPage::ended(int exitCode) {
     if (gLoopEnded) return;
     gLoopEnded = true;

@@ -45,6 +45,8 @@ class WebPage {
     static void pickPhoto(std::function<void(const std::filesystem::path&)> chosen);
     // A vibration of the phone, where the browser can.
     static void vibrate(double seconds);
+    // The game could not run (no WebGL, a failure at start): the page says why.
+    static void failed(const std::string& reason);
     // The game ended (quit, or the bot's run is over): the page offers to play again.
     static void ended(int exitCode);
 };
