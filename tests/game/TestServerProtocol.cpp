@@ -403,3 +403,19 @@ TEST(ServerProgram, MoreGamesPageEscapesTitlesAndLeavesOutOddLinks) {
 }
 
 }  // namespace
+
+// A house ad whose link is 10,000 characters: the banner shows, and the touch that would open
+// its link is refused like any other bad link.
+TEST_F(ServerProtocol, AHouseAdLinkOverTwoThousandCharactersIsRefusedWhenTouched) {
+    std::ifstream in(lumosrv::Server::defaultContent(LUMO_TEST_DATA_DIR));
+    auto ads = nlohmann::json::parse(in)["result"]["housead_list"];
+    for (auto& ad : ads) ad["url"] = "https://example.com/" + std::string(10000, 'a');
+    TestServer server("longlink", {{"housead_list", ads}, {"housealert_prob", 0}});
+    GameHarness h(server.options());
+    h.toTitle();
+    ASSERT_TRUE(h.framesUntil([&] { return h.shown("houseAdBanner"); }, 10));
+    h.clearTrace();
+    h.tapOn("houseAdBanner");
+    EXPECT_TRUE(h.traceOf("openURL").empty());
+    EXPECT_EQ(h.traceOf("openURLRefused").size(), 1u);
+}
