@@ -1,5 +1,7 @@
 #include "server/BufferedStream.h"
 
+#include "server/SocketAddressText.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -92,17 +94,7 @@ void BufferedStream::get_local_ip_and_port(std::string& ip, int& port) const {
     ip.clear();
     port = 0;
     if (::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (addr.ss_family == AF_INET) {
-        const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
-        ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
-        port = ntohs(a->sin_port);
-    } else if (addr.ss_family == AF_INET6) {
-        const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
-        ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
-        port = ntohs(a->sin6_port);
-    }
-    ip = text;
+    ip = socketAddressText(addr, port);
 }
 
 }  // namespace lumosrv

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "server/RequestExtent.h"
+#include "server/SocketAddressText.h"
 
 namespace lumosrv {
 
@@ -36,21 +37,6 @@ const char* reason(int status) {
         default:
             return "Error";
     }
-}
-
-std::string peerText(const sockaddr_storage& addr, int& port) {
-    char text[INET6_ADDRSTRLEN] = {};
-    port = 0;
-    if (addr.ss_family == AF_INET) {
-        const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
-        ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
-        port = ntohs(a->sin_port);
-    } else if (addr.ss_family == AF_INET6) {
-        const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
-        ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
-        port = ntohs(a->sin6_port);
-    }
-    return text;
 }
 
 }  // namespace
@@ -91,7 +77,7 @@ int HttpFront::listen(const std::string& host, int port) {
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     int bound = 0;
-    peerText(addr, bound);
+    socketAddressText(addr, bound);
     _listen = fd;
     return bound;
 }
@@ -178,7 +164,7 @@ void HttpFront::accept() {
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         auto c = std::make_unique<Connection>();
         c->fd = fd;
-        c->peerIp = peerText(addr, c->peerPort);
+        c->peerIp = socketAddressText(addr, c->peerPort);
         c->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(_limits.requestSeconds));
         Connection& ref = *c;
