@@ -69,16 +69,28 @@ void main() {
 }
 )";
 
-// Premultiplied colours throughout; brightness is added in proportion to coverage so transparent
-// pixels stay transparent. Solid quads join any batch: they mark themselves by their texture
-// coordinates instead of binding a white texture.
+// Premultiplied colours throughout. Solid quads join any batch: they mark themselves by their
+// texture coordinates instead of binding a white texture.
 const char* kFragmentShader = R"(
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    // A solid quad's u is below -1: white, whatever texture its batch binds.
+    vec4 t = mix(texture2D(uTexture, vTexCoord), vec4(1.0), step(vTexCoord.x, -1.0));
+    gl_FragColor = t * vColor;
+}
+)";
+
+// The same with brightness, added in proportion to coverage so transparent pixels stay
+// transparent. A program of its own: the software rasterizer shades at less than half the speed
+// with the clamp in, and nearly every batch has no brightness.
+const char* kBrightFragmentShader = R"(
 uniform sampler2D uTexture;
 uniform float uBrightness;
 varying vec2 vTexCoord;
 varying vec4 vColor;
 void main() {
-    // A solid quad's u is below -1: white, whatever texture its batch binds.
     vec4 t = mix(texture2D(uTexture, vTexCoord), vec4(1.0), step(vTexCoord.x, -1.0));
     vec4 c = t * vColor;
     c.rgb = clamp(c.rgb + uBrightness * c.a, 0.0, c.a);
@@ -130,6 +142,31 @@ unsigned compile(gl::GLenum type, const char* body) {
     return shader;
 }
 
+// Links the two stages, with the vertex attributes where the painter's buffer puts them; 0 when
+// they do not link.
+unsigned link(unsigned vs, unsigned fs) {
+    const auto& f = gl::fn();
+    unsigned program = f.CreateProgram();
+    f.AttachShader(program, vs);
+    f.AttachShader(program, fs);
+    f.BindAttribLocation(program, 0, "aPosition");
+    f.BindAttribLocation(program, 1, "aTexCoord");
+    f.BindAttribLocation(program, 2, "aColor");
+    f.LinkProgram(program);
+    gl::GLint linked = 0;
+    f.GetProgramiv(program, gl::LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        f.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "[Painter] shader program does not link: %s\n", log);
+        f.DeleteProgram(program);
+        return 0;
+    }
+    f.UseProgram(program);
+    f.Uniform1i(f.GetUniformLocation(program, "uTexture"), 0);
+    return program;
+}
+
 uint32_t unpremultiplied(const uint8_t* rgba) {
     uint32_t a = rgba[3];
     auto channel = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
@@ -151,10 +188,15 @@ struct Painter::Impl {
         std::vector<Rectangle> clips;
     };
 
+    struct Program {
+        unsigned id = 0;
+        gl::GLint projection = -1, brightness = -1;
+    };
+
     bool ready = false;
-    unsigned program = 0, vertexBuffer = 0, indexBuffer = 0;
+    Program plain, bright;  // batches without brightness, and with it
+    unsigned vertexBuffer = 0, indexBuffer = 0;
     std::shared_ptr<TextureBase> white;
-    gl::GLint projection = -1, brightness = -1;
     std::vector<Vertex> vertices;
     unsigned batchTexture = 0;
     unsigned boundTexture = 0;  // as this frame last bound it
@@ -358,29 +400,23 @@ Painter::Painter() : _impl(std::make_unique<Impl>()) {
     const auto& f = gl::fn();
     unsigned vs = compile(gl::VERTEX_SHADER, kVertexShader);
     unsigned fs = compile(gl::FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return;
+    unsigned brightFs = compile(gl::FRAGMENT_SHADER, kBrightFragmentShader);
     Impl& m = *_impl;
-    m.program = f.CreateProgram();
-    f.AttachShader(m.program, vs);
-    f.AttachShader(m.program, fs);
-    f.BindAttribLocation(m.program, 0, "aPosition");
-    f.BindAttribLocation(m.program, 1, "aTexCoord");
-    f.BindAttribLocation(m.program, 2, "aColor");
-    f.LinkProgram(m.program);
-    f.DeleteShader(vs);
-    f.DeleteShader(fs);
-    gl::GLint linked = 0;
-    f.GetProgramiv(m.program, gl::LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        f.GetProgramInfoLog(m.program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "[Painter] shader program does not link: %s\n", log);
+    if (vs && fs && brightFs) {
+        m.plain.id = link(vs, fs);
+        m.bright.id = link(vs, brightFs);
+    }
+    for (unsigned shader : {vs, fs, brightFs})
+        if (shader) f.DeleteShader(shader);
+    if (!m.plain.id || !m.bright.id) {
+        for (unsigned program : {m.plain.id, m.bright.id})
+            if (program) f.DeleteProgram(program);
         return;
     }
-    m.projection = f.GetUniformLocation(m.program, "uProjection");
-    m.brightness = f.GetUniformLocation(m.program, "uBrightness");
-    f.UseProgram(m.program);
-    f.Uniform1i(f.GetUniformLocation(m.program, "uTexture"), 0);
+    for (Impl::Program* program : {&m.plain, &m.bright}) {
+        program->projection = f.GetUniformLocation(program->id, "uProjection");
+        program->brightness = f.GetUniformLocation(program->id, "uBrightness");
+    }
 
     std::vector<uint16_t> indices(kMaxQuads * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -410,7 +446,8 @@ Painter::~Painter() {
         m.white.reset();
         f.DeleteBuffers(1, &m.vertexBuffer);
         f.DeleteBuffers(1, &m.indexBuffer);
-        f.DeleteProgram(m.program);
+        f.DeleteProgram(m.plain.id);
+        f.DeleteProgram(m.bright.id);
     }
     if (gl::loaded()) gl::endContextGeneration();
     if (gCurrent == this) gCurrent = nullptr;
@@ -535,7 +572,8 @@ void Painter::flushFor(BatchBreak cause) {
         return;
     }
     const auto& f = gl::fn();
-    f.UseProgram(m.program);
+    const Impl::Program& program = m.batchBrightness != 0 ? m.bright : m.plain;
+    f.UseProgram(program.id);
     f.BindBuffer(gl::ARRAY_BUFFER, m.vertexBuffer);
     f.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
                  m.vertices.data(), gl::STREAM_DRAW);
@@ -549,10 +587,10 @@ void Painter::flushFor(BatchBreak cause) {
     float w = static_cast<float>(m.target.width), h = static_cast<float>(m.target.height);
     // The one place rows are flipped: the window is bottom-up, render textures top-down.
     if (m.target.flipY)
-        f.Uniform4f(m.projection, 2 / w, -2 / h, -1, 1);
+        f.Uniform4f(program.projection, 2 / w, -2 / h, -1, 1);
     else
-        f.Uniform4f(m.projection, 2 / w, 2 / h, -1, -1);
-    f.Uniform1f(m.brightness, m.batchBrightness);
+        f.Uniform4f(program.projection, 2 / w, 2 / h, -1, -1);
+    if (m.batchBrightness != 0) f.Uniform1f(program.brightness, m.batchBrightness);
     f.ActiveTexture(gl::TEXTURE0);
     if (m.batchTexture != m.boundTexture) ++_frame.textureBinds;
     m.boundTexture = m.batchTexture;
