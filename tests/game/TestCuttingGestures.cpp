@@ -490,7 +490,9 @@ TEST(KnifeHint, TheCucumbersArrowIsSeenBesideAndOverTheKnife) {
             }
             ASSERT_GT(alone, 500u) << "step " << step;
             EXPECT_GE(a * 100, alone * 95) << "step " << step << ", sample " << sample;
-            if (step == 0) EXPECT_LT(onKnife, a / 10) << "at rest, sample " << sample;
+            if (step == 0) {
+                EXPECT_LT(onKnife, a / 10) << "at rest, sample " << sample;
+            }
         }
     }
 }

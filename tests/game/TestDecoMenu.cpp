@@ -174,7 +174,9 @@ TEST_F(DecoMenu, AStillTapLeavesTheStripWhereItRestsAfterAnyGesture) {
         c.before();
         h.wait(1.5);
         const float rest = stripX();
-        if (c.rest) ASSERT_FLOAT_EQ(rest, *c.rest) << c.name;
+        if (c.rest) {
+            ASSERT_FLOAT_EQ(rest, *c.rest) << c.name;
+        }
         // The icon in the middle of the window, under a finger that does not move.
         float x = 240;
         while (p.underFinger({x, STRIP_Y}).rfind("decoIcon", 0) != 0) x += 10;

@@ -708,7 +708,9 @@ TEST_P(EndingInEitherLanguage, TheEatTextLeavesThePlatesInSightAndTheLastBitePoi
                 if (cookie.contains({x, y})) continue;
                 h.tap(x, y);
                 ++bites;
-                if (bites == 5) EXPECT_FALSE(h.shown("touchArrow")) << "not after a few bites";
+                if (bites == 5) {
+                    EXPECT_FALSE(h.shown("touchArrow")) << "not after a few bites";
+                }
             }
         ASSERT_EQ(h.traceOf("cookieHint").size(), 1u) << kind;
         EXPECT_EQ(h.traceOf("haptic", {{"reason", "bite"}}).size(), size_t(bites)) << "each felt";

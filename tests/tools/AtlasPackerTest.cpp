@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/textures/BitmapData.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
@@ -32,13 +34,14 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-// A scratch folder of SVG sources, removed after the test.
+// A scratch folder of SVG sources, removed after the test; keyed by process too, as two suites
+// may run at once on one machine.
 class AtlasPackerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("atlaspack-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("atlaspack-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir / "src");
     }
