@@ -167,10 +167,27 @@ unsigned link(unsigned vs, unsigned fs) {
     return program;
 }
 
-uint32_t unpremultiplied(const uint8_t* rgba) {
-    uint32_t a = rgba[3];
-    auto channel = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-    return (a << 24) | (channel(rgba[0]) << 16) | (channel(rgba[1]) << 8) | channel(rgba[2]);
+// Straight channels by premultiplied channel and alpha, rounded: a division a channel was most
+// of a capture's read-back. Row 0 (alpha 0) stays black.
+const std::array<std::array<uint8_t, 256>, 256>& unpremultiplyTable() {
+    static const auto table = [] {
+        std::array<std::array<uint8_t, 256>, 256> t{};
+        for (uint32_t a = 1; a < 256; ++a)
+            for (uint32_t c = 0; c < 256; ++c)
+                t[a][c] = static_cast<uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+        return t;
+    }();
+    return table;
+}
+
+uint32_t unpremultiplied(const uint8_t* rgba, const std::array<std::array<uint8_t, 256>, 256>& t) {
+    const uint32_t a = rgba[3];
+    // Opaque pixels (nearly all of a capture) are their own straight colour.
+    if (a == 255)
+        return 0xFF000000u | (uint32_t{rgba[0]} << 16) | (uint32_t{rgba[1]} << 8) | rgba[2];
+    const auto& row = t[a];
+    return (a << 24) | (uint32_t{row[rgba[0]]} << 16) | (uint32_t{row[rgba[1]]} << 8) |
+           row[rgba[2]];
 }
 
 }  // namespace
@@ -681,21 +698,22 @@ void Painter::clearTarget(uint32_t argb) {
     f.Clear(gl::COLOR_BUFFER_BIT);
 }
 
-BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb) {
+BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb,
+                                 bool opaque) {
     if (width <= 0 || height <= 0) return {};
     RenderTexture canvas(width, height);
     beginRenderTarget(canvas);
     clearTarget(clearArgb);
     drawObjectOnce(object);
     endRenderTarget();
-    return readRenderTexture(canvas);
+    return readRenderTexture(canvas, opaque);
 }
 
 namespace {
-BitmapData readPixels(int width, int height, bool bottomUp) {
+BitmapData readPixels(int width, int height, bool bottomUp, bool opaque) {
     // Read straight into the picture's own pixels and turned into ARGB in place: a capture
     // holds no second copy of itself.
-    BitmapData out(width, height, true, 0);
+    BitmapData out(width, height, !opaque, 0);
     auto& px = out.pixels();
     auto* bytes = reinterpret_cast<uint8_t*>(px.data());
     const auto& f = gl::fn();
@@ -706,13 +724,15 @@ BitmapData readPixels(int width, int height, bool bottomUp) {
         for (int y = 0; y < height / 2; ++y)
             std::swap_ranges(bytes + y * rowBytes, bytes + (y + 1) * rowBytes,
                              bytes + (height - 1 - y) * rowBytes);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = unpremultiplied(bytes + i * 4);
+    const auto& table = unpremultiplyTable();
+    const uint32_t forced = opaque ? 0xFF000000u : 0;
+    for (size_t i = 0; i < px.size(); ++i) px[i] = unpremultiplied(bytes + i * 4, table) | forced;
     out.touch();
     return out;
 }
 }  // namespace
 
-BitmapData Painter::readRenderTexture(RenderTexture& texture) {
+BitmapData Painter::readRenderTexture(RenderTexture& texture, bool opaque) {
     flush();
     Impl& m = *_impl;
     TextureBase* base = texture.base();
@@ -720,7 +740,7 @@ BitmapData Painter::readRenderTexture(RenderTexture& texture) {
     unsigned fbo = base->glFramebuffer();
     if (!fbo) return {};
     gl::fn().BindFramebuffer(gl::FRAMEBUFFER, fbo);
-    BitmapData out = readPixels(base->width(), base->height(), false);
+    BitmapData out = readPixels(base->width(), base->height(), false, opaque);
     m.bindTarget();
     return out;
 }
@@ -730,7 +750,7 @@ BitmapData Painter::readFramebuffer(int width, int height) {
     Impl& m = *_impl;
     if (!m.ready || width <= 0 || height <= 0) return {};
     gl::fn().BindFramebuffer(gl::FRAMEBUFFER, 0);
-    BitmapData out = readPixels(width, height, true);
+    BitmapData out = readPixels(width, height, true, false);
     m.bindTarget();
     return out;
 }

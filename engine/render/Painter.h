@@ -43,8 +43,10 @@ class Painter {
     const FrameStats& lastFrameStats() const { return _lastFrame; }
 
     // Draws `object`'s tree into a new image at one pixel per unit of `space` (a picture of the
-    // stage at 480 x 800 whatever the window). Used for saved pictures and screenshots.
-    BitmapData drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb = 0);
+    // stage at 480 x 800 whatever the window). Used for saved pictures and screenshots. `opaque`
+    // gives an image without alpha (what an erasing draw left see-through turns solid).
+    BitmapData drawToBitmap(DisplayObject& object, int width, int height, uint32_t clearArgb = 0,
+                            bool opaque = false);
     // Reads the window framebuffer (after endFrame) as ARGB.
     BitmapData readFramebuffer(int width, int height);
 
@@ -80,8 +82,8 @@ class Painter {
                         BlendMode blendMode = BlendMode::Auto);
     // Fills the whole current target (window or render texture) with a straight-alpha colour.
     void clearTarget(uint32_t argb);
-    // Reads a render texture's pixels as straight-alpha ARGB.
-    BitmapData readRenderTexture(RenderTexture& texture);
+    // Reads a render texture's pixels as straight-alpha ARGB (`opaque`: alpha forced to full).
+    BitmapData readRenderTexture(RenderTexture& texture, bool opaque = false);
     // False when no GL context was current at construction: then nothing is drawn.
     bool ready() const;
 

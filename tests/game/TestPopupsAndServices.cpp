@@ -239,6 +239,31 @@ TEST(ZemUtil, SceneCaptureIsTheDesignSpaceWhateverTheWindow) {
     }
 }
 
+// A hole that an erasing draw leaves in the scene is black in the picture, never see-through, and
+// a part of the design space is those same pixels, opaque black where it runs past the stage.
+TEST(ZemUtil, SceneCaptureIsOpaqueAndCutsTheSamePixels) {
+    GameHarness h;
+    h.toTitle();
+    auto& stage = h.app().stage();
+    auto hole = std::make_unique<eng::Quad>(6, 6, 0xFFFFFF);
+    hole->blendMode = eng::BlendMode::Erase;
+    hole->setPosition(440, 20);
+    auto* added = stage.addChild(std::move(hole));
+    const auto whole = lumo::ZemUtil::SceneCapture(stage, 0, 0, 480, 800);
+    const auto part = lumo::ZemUtil::SceneCapture(stage, 430, 10, 60, 30);
+    auto gone = stage.removeChild(added);
+    EXPECT_EQ(whole.getPixel32(443, 23), 0xFF000000u);
+    ASSERT_EQ(part.width(), 60);
+    ASSERT_EQ(part.height(), 30);
+    EXPECT_FALSE(part.transparent());
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const uint32_t expected = x < 50 ? whole.getPixel32(430 + x, 10 + y) : 0xFF000000u;
+            ASSERT_EQ(part.getPixel32(x, y), expected) << x << "," << y;
+        }
+    EXPECT_FALSE(whole.transparent());
+}
+
 // How many pixels of two pictures of the window differ inside `where`.
 int differing(const eng::BitmapData& a, const eng::BitmapData& b,
               const std::function<bool(eng::Point)>& where) {
