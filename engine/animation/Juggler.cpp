@@ -155,12 +155,20 @@ void Juggler::advanceTime(double passedTime) {
         }
     }
     if (--_advancing == 0) {
-        // Finished tweens are destroyed only here, so callbacks may still touch them.
+        // Finished tweens are destroyed only here, so callbacks may still touch them. Most frames
+        // finish nothing: they move nothing and allocate nothing.
+        auto firstDead =
+            std::find_if(_items.begin(), _items.end(), [](const auto& item) { return item->dead; });
+        if (firstDead == _items.end()) return;
         std::vector<std::unique_ptr<Item>> dead;
-        auto split = std::stable_partition(_items.begin(), _items.end(),
-                                           [](const auto& item) { return !item->dead; });
-        std::move(split, _items.end(), std::back_inserter(dead));
-        _items.erase(split, _items.end());
+        auto kept = firstDead;
+        for (auto it = firstDead; it != _items.end(); ++it) {
+            if ((*it)->dead)
+                dead.push_back(std::move(*it));
+            else
+                *kept++ = std::move(*it);
+        }
+        _items.erase(kept, _items.end());
         dead.clear();
     }
 }

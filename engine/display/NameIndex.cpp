@@ -18,22 +18,16 @@ Index& index() {
     return *all;
 }
 
-// Child indices from `root` down to `obj`, or empty with found = false when obj is not below.
-std::vector<int> pathFrom(const DisplayObject& root, const DisplayObject& obj, bool& found) {
-    std::vector<int> path;
-    const DisplayObject* o = &obj;
-    while (o != &root) {
-        const Sprite* parent = o->parent();
-        if (!parent) {
-            found = false;
-            return {};
-        }
-        path.push_back(parent->getChildIndex(o));
-        o = parent;
-    }
-    std::reverse(path.begin(), path.end());
-    found = true;
-    return path;
+int depthOf(const DisplayObject* o) {
+    int depth = 0;
+    for (; o->parent(); o = o->parent()) ++depth;
+    return depth;
+}
+
+bool under(const DisplayObject& obj, const DisplayObject& root) {
+    for (const DisplayObject* o = &obj; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
 }
 
 }  // namespace
@@ -56,26 +50,36 @@ const std::vector<DisplayObject*>& NameIndex::named(const std::string& name) {
     return it == index().end() ? none : it->second;
 }
 
+bool NameIndex::precedes(const DisplayObject& a, const DisplayObject& b) {
+    const DisplayObject* x = &a;
+    const DisplayObject* y = &b;
+    int dx = depthOf(x);
+    int dy = depthOf(y);
+    for (; dx > dy; --dx) x = x->parent();
+    for (; dy > dx; --dy) y = y->parent();
+    // One holds the other: the holder comes first.
+    if (x == y) return x == &a && &a != &b;
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    const Sprite* common = x->parent();
+    if (!common) return false;  // separate trees
+    // Siblings: the earlier child's subtree comes first.
+    for (const auto& child : common->children()) {
+        if (child.get() == x) return true;
+        if (child.get() == y) return false;
+    }
+    return false;
+}
+
 std::vector<DisplayObject*> NameIndex::below(const DisplayObject& root, const std::string& name) {
-    const auto& all = named(name);
-    if (all.size() == 1) {
-        // The common case: one object of the name, and no order to find.
-        for (const DisplayObject* o = all.front(); o; o = o->parent())
-            if (o == &root) return {all.front()};
-        return {};
-    }
-    // A depth-first walk meets a node before its children and an earlier child's subtree
-    // before a later one's: the order of the paths of child indices.
-    std::vector<std::pair<std::vector<int>, DisplayObject*>> found;
-    for (DisplayObject* obj : all) {
-        bool under = false;
-        auto path = pathFrom(root, *obj, under);
-        if (under) found.emplace_back(std::move(path), obj);
-    }
-    if (found.size() > 1) std::sort(found.begin(), found.end());
     std::vector<DisplayObject*> out;
-    out.reserve(found.size());
-    for (auto& f : found) out.push_back(f.second);
+    for (DisplayObject* obj : named(name))
+        if (under(*obj, root)) out.push_back(obj);
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end(),
+                  [](const DisplayObject* a, const DisplayObject* b) { return precedes(*a, *b); });
     return out;
 }
 

@@ -17,6 +17,9 @@ class NameIndex {
     static const std::vector<DisplayObject*>& named(const std::string& name);
     // The objects of this name at or below `root`, depth first as a walk would meet them.
     static std::vector<DisplayObject*> below(const DisplayObject& root, const std::string& name);
+    // Whether a depth-first walk of the tree that holds both meets `a` before `b`: a parent
+    // before its children, an earlier child's subtree before a later one's.
+    static bool precedes(const DisplayObject& a, const DisplayObject& b);
 };
 
 }  // namespace eng

@@ -65,12 +65,18 @@ bool EventDispatcher::hasEventListener(EventType type) const {
 void EventDispatcher::invokeListeners(Event& event) {
     auto it = find(event.type());
     if (it == _listeners.end()) return;
+    event._currentTarget = this;
+    if (it->entries.size() == 1) {
+        // Nothing runs after it, so nothing to skip: held only so it may remove itself.
+        std::shared_ptr<Listener> fn = it->entries.front().fn;
+        if (fn) (*fn)(event);
+        return;
+    }
     // Weak snapshot: a listener removed meanwhile is skipped, one added meanwhile waits.
     std::vector<std::weak_ptr<Listener>> snapshot;
     snapshot.reserve(it->entries.size());
     for (const Entry& e : it->entries) snapshot.push_back(e.fn);
     std::weak_ptr<void> life = lifeToken();
-    event._currentTarget = this;
     for (auto& weak : snapshot) {
         if (life.expired()) return;
         std::shared_ptr<Listener> fn = weak.lock();

@@ -37,12 +37,17 @@ class FrameListeners {
     // destroys or takes out of the tree before its turn is skipped; one that starts listening
     // meanwhile waits for the next frame.
     void dispatch(Node& root, double passedTime) {
-        std::vector<std::pair<Node*, std::weak_ptr<void>>> turn = ordered(root);
+        // A copy, since handlers may change the order; its buffer is kept for the next frame.
+        std::vector<std::pair<Node*, std::weak_ptr<void>>> turn = std::move(_spare);
+        const auto& order = ordered(root);
+        turn.assign(order.begin(), order.end());
         for (auto& [node, life] : turn) {
             if (life.expired() || topOf(node) != &root) continue;
             EnterFrameEvent event(passedTime);
             node->dispatchEvent(event);
         }
+        turn.clear();
+        _spare = std::move(turn);
     }
 
     int size() const { return static_cast<int>(_nodes.size()); }
@@ -82,6 +87,7 @@ class FrameListeners {
     uint64_t _changes = 0;
     // The last order worked out, for one root.
     std::vector<std::pair<Node*, std::weak_ptr<void>>> _order;
+    std::vector<std::pair<Node*, std::weak_ptr<void>>> _spare;
     const Node* _orderRoot = nullptr;
     uint64_t _orderChanges = 0, _orderTree = 0;
 };

@@ -114,11 +114,34 @@ std::vector<eng::DisplayObject*> GameDriver::findAll(const std::string& name) co
     return eng::NameIndex::below(_app->stage(), name);
 }
 
+namespace {
+// Whether obj is at or below `root` (below) and visible with every parent (the result), in one
+// walk up.
+bool shownBelow(const eng::DisplayObject& obj, const eng::DisplayObject& root, bool& below) {
+    bool visible = true;
+    below = false;
+    for (const eng::DisplayObject* o = &obj; o; o = o->parent()) {
+        visible = visible && o->visible;
+        below = below || o == &root;
+    }
+    return visible;
+}
+}  // namespace
+
 eng::DisplayObject* GameDriver::find(const std::string& name) const {
-    auto all = findAll(name);
-    for (auto* obj : all)
-        if (isShown(*obj)) return obj;
-    return all.empty() ? nullptr : all.front();
+    // The first of each kind in depth-first order, without ordering them all.
+    const eng::DisplayObject& stage = _app->stage();
+    eng::DisplayObject* firstShown = nullptr;
+    eng::DisplayObject* first = nullptr;
+    for (eng::DisplayObject* obj : eng::NameIndex::named(name)) {
+        bool below = false;
+        const bool visible = shownBelow(*obj, stage, below);
+        if (!below) continue;
+        if (!first || eng::NameIndex::precedes(*obj, *first)) first = obj;
+        if (visible && (!firstShown || eng::NameIndex::precedes(*obj, *firstShown)))
+            firstShown = obj;
+    }
+    return firstShown ? firstShown : first;
 }
 
 std::optional<eng::Rectangle> GameDriver::bounds(const std::string& name) const {
@@ -134,8 +157,9 @@ bool GameDriver::isShown(const eng::DisplayObject& obj) {
 }
 
 bool GameDriver::shown(const std::string& name) const {
-    for (auto* obj : findAll(name))
-        if (isShown(*obj)) return true;
+    bool below = false;
+    for (const eng::DisplayObject* obj : eng::NameIndex::named(name))
+        if (shownBelow(*obj, _app->stage(), below) && below) return true;
     return false;
 }
 

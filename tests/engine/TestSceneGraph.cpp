@@ -211,6 +211,45 @@ TEST(SceneGraph, LookupsByNameFollowNamesSetAfterAddingAndKeepTreeOrder) {
     EXPECT_TRUE(eng::NameIndex::named("peeler").empty());
 }
 
+// Objects of one name at uneven depths in different branches: the order is the walk's, whichever
+// is deeper, and it follows a move to another branch and a change of child order.
+TEST(SceneGraph, LookupsByNameOrderCousinsAtAnyDepth) {
+    Sprite root;
+    auto* a = root.addChild(std::make_unique<Sprite>());
+    auto* a1 = a->addChild(std::make_unique<Sprite>());
+    auto* a2 = a1->addChild(std::make_unique<Sprite>());
+    auto* deepest = a2->addChild(std::make_unique<Quad>(1, 1));
+    auto* b = root.addChild(std::make_unique<Sprite>());
+    auto* shallow = b->addChild(std::make_unique<Quad>(1, 1));
+    auto* c = root.addChild(std::make_unique<Quad>(1, 1));
+    for (DisplayObject* o : {c, shallow, deepest}) o->name = "piece";
+    EXPECT_EQ(eng::NameIndex::below(root, "piece"),
+              (std::vector<DisplayObject*>{deepest, shallow, c}));
+    EXPECT_EQ(eng::NameIndex::below(*b, "piece"), (std::vector<DisplayObject*>{shallow}));
+
+    struct Case {
+        const DisplayObject* first;
+        const DisplayObject* second;
+        bool precedes;
+    };
+    for (const Case& k :
+         {Case{deepest, shallow, true}, Case{shallow, deepest, false}, Case{a, deepest, true},
+          Case{deepest, a, false}, Case{c, c, false}, Case{&root, c, true}, Case{b, c, true}})
+        EXPECT_EQ(eng::NameIndex::precedes(*k.first, *k.second), k.precedes)
+            << k.first << " before " << k.second;
+
+    root.setChildIndex(b, 0);  // b's branch now comes before a's
+    EXPECT_EQ(eng::NameIndex::below(root, "piece"),
+              (std::vector<DisplayObject*>{shallow, deepest, c}));
+    b->addChild(a2->removeChildAt(0));  // the deepest moves after shallow, inside b
+    EXPECT_EQ(eng::NameIndex::below(root, "piece"),
+              (std::vector<DisplayObject*>{shallow, deepest, c}));
+    b->setChildIndex(deepest, 0);
+    EXPECT_EQ(eng::NameIndex::below(root, "piece"),
+              (std::vector<DisplayObject*>{deepest, shallow, c}));
+    EXPECT_EQ(eng::NameIndex::below(*a, "piece"), std::vector<DisplayObject*>{});
+}
+
 TEST(SceneGraph, StageEventsAndRemovalInsideHandlers) {
     Stage stage;
     auto* box = stage.addChild(std::make_unique<Sprite>());
