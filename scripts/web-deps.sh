@@ -85,11 +85,21 @@ for v in INT16_SIZE UINT16_SIZE U_INT16_SIZE INT32_SIZE UINT32_SIZE U_INT32_SIZE
   type_sizes+=("-DHAVE_$v=TRUE")
 done
 
+# A library's configure checks answered ahead (cmake/web-seeds/NAME.cmake, see web-seeds.sh),
+# when they were written for this very toolchain; otherwise the checks run.
+toolchain="$(emcc --version | head -n1)"
+seed_of() {  # name
+  local seed="$root/cmake/web-seeds/$1.cmake"
+  [ -f "$seed" ] && grep -qxF "# toolchain: $toolchain" "$seed" && echo "-C$seed"
+  return 0
+}
+
 cmake_lib() {  # name source-dir [cmake args...]
   local name=$1 dir=$2
   shift 2
-  local b="$deps/$name"
-  emcmake cmake -S "$dir" -B "$b" "${cmake_common[@]}" "$@" >"$b.log" 2>&1 ||
+  local b="$deps/$name" seed
+  seed="$(seed_of "$name")"
+  emcmake cmake ${seed:+"$seed"} -S "$dir" -B "$b" "${cmake_common[@]}" "$@" >"$b.log" 2>&1 ||
     { tail -30 "$b.log"; exit 1; }
   cmake --build "$b" -j"$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
   cmake --install "$b" >>"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
@@ -185,7 +195,7 @@ build_in_turn() {  # libraries, one after another
   done
 }
 
-# Most of a library's build is its configure step, one check after another, each a run of the
+# Much of a library's build is its configure step, one check after another, each a run of the
 # toolchain: independent chains go side by side, SDL2 (the longest) beside all the rest.
 in_parallel() {  # each argument: a list of libraries built in turn
   local pids=() chain
