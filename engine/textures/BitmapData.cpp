@@ -266,17 +266,24 @@ std::vector<uint8_t> BitmapData::premultipliedRgba() const {
 std::vector<uint8_t> BitmapData::premultipliedRgba(const Rectangle& area) const {
     const Span s = clampSpan(pixelSpan(area), _width, _height);
     if (s.empty()) return {};
-    std::vector<uint8_t> rgba(static_cast<size_t>(s.x1 - s.x0) * (s.y1 - s.y0) * 4);
+    const int w = s.x1 - s.x0;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * (s.y1 - s.y0) * 4);
     uint8_t* out = rgba.data();
-    for (int y = s.y0; y < s.y1; ++y) {
-        for (int x = s.x0; x < s.x1; ++x, out += 4) {
-            const uint32_t p = _pixels[static_cast<size_t>(y) * _width + x];
-            const uint32_t a = _transparent ? p >> 24 : 255;
-            auto pre = [a](uint32_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-            out[0] = pre((p >> 16) & 0xFF);
-            out[1] = pre((p >> 8) & 0xFF);
-            out[2] = pre(p & 0xFF);
-            out[3] = static_cast<uint8_t>(a);
+    const uint32_t opaque = _transparent ? 0 : kOpaque;
+    for (int y = s.y0; y < s.y1; ++y, out += static_cast<size_t>(w) * 4) {
+        const uint32_t* row = _pixels.data() + static_cast<size_t>(y) * _width + s.x0;
+        // (c * a + 127) / 255 without a division, exact for every c and a: the loop vectorises.
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x] | opaque;
+            const uint32_t a = p >> 24;
+            auto pre = [a](uint32_t c) {
+                const uint32_t t = c * a + 128;
+                return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+            };
+            out[4 * x] = pre((p >> 16) & 0xFF);
+            out[4 * x + 1] = pre((p >> 8) & 0xFF);
+            out[4 * x + 2] = pre(p & 0xFF);
+            out[4 * x + 3] = static_cast<uint8_t>(a);
         }
     }
     return rgba;
@@ -383,29 +390,60 @@ void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect,
         src = &copy;
     }
     auto alphaScale = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
-    float toSourceX = src->_width / destRect.width;
-    float toSourceY = src->_height / destRect.height;
-    auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, src->_width - 1);
-        y = std::clamp(y, 0, src->_height - 1);
-        uint32_t p = src->_pixels[static_cast<size_t>(y) * src->_width + x];
-        return src->_transparent ? p : p | kOpaque;
+    const float toSourceX = src->_width / destRect.width;
+    const float toSourceY = src->_height / destRect.height;
+    const uint32_t sourceOpaque = src->_transparent ? 0 : kOpaque;
+    const uint32_t destOpaque = _transparent ? 0 : kOpaque;
+    // Sample at pixel centres; edges clamp to the border texels, so no transparent fringe. The
+    // sample places depend on the column or the row alone, so they are worked out once.
+    struct Tap {
+        int i0, i1;  // the texels either side, clamped to the image
+        float f;     // the weight of i1
     };
-    for (int y = dst.y0; y < dst.y1; ++y) {
-        // Sample at pixel centres; edges clamp to the border texels, so no transparent fringe.
-        float v = (y + 0.5f - destRect.y) * toSourceY - 0.5f;
-        for (int x = dst.x0; x < dst.x1; ++x) {
-            float u = (x + 0.5f - destRect.x) * toSourceX - 0.5f;
-            uint32_t s;
+    auto taps = [smoothing](int begin, int end, float origin, float toSource, int size) {
+        std::vector<Tap> out(static_cast<size_t>(end - begin));
+        for (int d = begin; d < end; ++d) {
+            const float t = (d + 0.5f - origin) * toSource - 0.5f;
+            Tap& tap = out[static_cast<size_t>(d - begin)];
             if (!smoothing) {
-                s = texel(static_cast<int>(std::floor(u + 0.5f)),
-                          static_cast<int>(std::floor(v + 0.5f)));
+                tap.i0 = tap.i1 = std::clamp(static_cast<int>(std::floor(t + 0.5f)), 0, size - 1);
+                tap.f = 0;
+                continue;
+            }
+            const int i = static_cast<int>(std::floor(t));
+            tap.i0 = std::clamp(i, 0, size - 1);
+            tap.i1 = std::clamp(i + 1, 0, size - 1);
+            tap.f = t - i;
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(dst.x0, dst.x1, destRect.x, toSourceX, src->_width);
+    const std::vector<Tap> rows = taps(dst.y0, dst.y1, destRect.y, toSourceY, src->_height);
+    const uint32_t* texels = src->_pixels.data();
+    const size_t pitch = static_cast<size_t>(src->_width);
+    for (int y = dst.y0; y < dst.y1; ++y) {
+        const Tap& row = rows[static_cast<size_t>(y - dst.y0)];
+        const uint32_t* top = texels + static_cast<size_t>(row.i0) * pitch;
+        const uint32_t* bottom = texels + static_cast<size_t>(row.i1) * pitch;
+        const float fy = row.f;
+        uint32_t* d = _pixels.data() + static_cast<size_t>(y) * _width;
+        for (int x = dst.x0; x < dst.x1; ++x) {
+            const Tap& column = columns[static_cast<size_t>(x - dst.x0)];
+            const uint32_t q[4] = {top[column.i0] | sourceOpaque, top[column.i1] | sourceOpaque,
+                                   bottom[column.i0] | sourceOpaque,
+                                   bottom[column.i1] | sourceOpaque};
+            // Nothing to mix in, the same texel four times, or a sample on a texel's centre: the
+            // mix below gives that texel exactly, so it is skipped (the weights sum to one within
+            // a few float steps, far from moving a rounding).
+            uint32_t s;
+            const float fx = column.f;
+            if (((q[0] | q[1] | q[2] | q[3]) >> 24) == 0) {
+                d[x] |= destOpaque;
+                continue;
+            } else if ((q[0] == q[1] && q[0] == q[2] && q[0] == q[3]) || (fx == 0 && fy == 0)) {
+                s = (q[0] >> 24) ? q[0] : 0;
             } else {
-                int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-                float fx = u - x0, fy = v - y0;
-                uint32_t q[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
-                                 texel(x0 + 1, y0 + 1)};
-                float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+                const float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
                 // Interpolate premultiplied, so transparent texels do not bleed their colour.
                 float a = 0, r = 0, g = 0, b = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -426,9 +464,7 @@ void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect,
                     s = (ia << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
                 }
             }
-            uint32_t& d = _pixels[static_cast<size_t>(y) * _width + x];
-            d = blendOver(s, d, alphaScale);
-            if (!_transparent) d |= kOpaque;
+            d[x] = blendOver(s, d[x], alphaScale) | destOpaque;
         }
     }
     touch(areaOf(dst));

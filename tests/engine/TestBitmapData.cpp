@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,118 @@ TEST(BitmapData, DrawScaledClampsEdgesAndStaysInsideRect) {
     BitmapData out(4, 1, true, 0);
     out.drawScaled(fringe, {0, 0, 4, 1}, true);
     EXPECT_EQ(out.getPixel32(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// One sample of drawScaled as it was worked out pixel by pixel, before its tables and
+// shortcuts: they must not move a single rounding.
+uint32_t plainSample(const BitmapData& src, const eng::Rectangle& r, int x, int y, bool smooth) {
+    const float toX = src.width() / r.width, toY = src.height() / r.height;
+    auto texel = [&](int tx, int ty) {
+        const uint32_t p = src.pixels()[std::clamp(ty, 0, src.height() - 1) * src.width() +
+                                        std::clamp(tx, 0, src.width() - 1)];
+        return src.transparent() ? p : p | 0xFF000000u;
+    };
+    const float v = (y + 0.5f - r.y) * toY - 0.5f, u = (x + 0.5f - r.x) * toX - 0.5f;
+    if (!smooth)
+        return texel(static_cast<int>(std::floor(u + 0.5f)),
+                     static_cast<int>(std::floor(v + 0.5f)));
+    const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    const float fx = u - x0, fy = v - y0;
+    const uint32_t q[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
+                           texel(x0 + 1, y0 + 1)};
+    const float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    float a = 0, c[3] = {0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const float qa = (q[i] >> 24) * w[i];
+        a += qa;
+        for (int k = 0; k < 3; ++k) c[k] += ((q[i] >> (16 - 8 * k)) & 0xFF) * qa;
+    }
+    if (a <= 0) return 0;
+    uint32_t out = static_cast<uint32_t>(std::lround(std::clamp(a, 0.0f, 255.0f))) << 24;
+    for (int k = 0; k < 3; ++k)
+        out |= static_cast<uint32_t>(std::lround(std::clamp(c[k] / a, 0.0f, 255.0f)))
+               << (16 - 8 * k);
+    return out;
+}
+
+TEST(BitmapData, DrawScaledGivesThePixelByPixelResultsAtAnyScaleAndPlace) {
+    std::mt19937 random(22);
+    auto any = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    // Clear areas, solid blocks and noise with every alpha (colour under alpha 0 too), as
+    // strokes and photos have them.
+    auto source = [&](int w, int h, bool transparent) {
+        BitmapData b(w, h, transparent, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t noise = static_cast<uint32_t>(random());
+                const uint32_t kind = (x / 4 + y / 3) % 3;
+                b.pixels()[y * w + x] = kind == 0 ? 0 : kind == 1 ? 0xFF3366CCu : noise;
+            }
+        return b;
+    };
+    // Whole and fractional places, scales up and down, one axis scaled alone.
+    const std::vector<eng::Rectangle> places = {{0, 0, 17, 11},
+                                                {3, 2, 17, 11},
+                                                {0.5f, -1.25f, 17, 11},
+                                                {-4, -3, 45.9f, 29.7f},
+                                                {1.3f, 0.6f, 6.29f, 4.07f},
+                                                {-30, -20, 300, 200},
+                                                {2, 1, 8.5f, 5.5f},
+                                                {1, 0, 34, 11},
+                                                {0, 2, 17, 22}};
+    for (bool transparent : {true, false})
+        for (const eng::Rectangle& place : places)
+            for (bool smooth : {true, false})
+                for (uint32_t under : {0u, 0xFF804020u, 0x80FFFFFFu}) {
+                    const BitmapData src = source(17, 11, transparent);
+                    BitmapData got(40, 30, true, under);
+                    for (uint32_t& p : got.pixels())
+                        if (under == 0x80FFFFFFu) p = any(2) ? p : 0;
+                    BitmapData want = got;
+                    got.drawScaled(src, place, smooth);
+                    const int x0 = std::max(0, static_cast<int>(std::lround(place.x)));
+                    const int y0 = std::max(0, static_cast<int>(std::lround(place.y)));
+                    const int x1 = std::min(40, static_cast<int>(std::lround(place.right())));
+                    const int y1 = std::min(30, static_cast<int>(std::lround(place.bottom())));
+                    for (int y = y0; y < y1; ++y)
+                        for (int x = x0; x < x1; ++x) {
+                            // Blended over as a block copy blends, which drawScaled shares.
+                            const BitmapData one(1, 1, true, plainSample(src, place, x, y, smooth));
+                            want.copyPixels(one, {0, 0, 1, 1},
+                                            {static_cast<float>(x), static_cast<float>(y)}, true);
+                        }
+                    ASSERT_EQ(got.pixels(), want.pixels())
+                        << place.x << "," << place.y << " " << place.width << "x" << place.height
+                        << " smooth " << smooth << " under " << std::hex << under;
+                }
+}
+
+TEST(BitmapData, PremultipliedRgbaRoundsEveryColourAndAlpha) {
+    // Every colour value under every alpha, once in a transparent and once in an opaque image.
+    BitmapData all(256, 256, true, 0);
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            all.pixels()[a * 256 + c] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5A);
+    BitmapData opaque(256, 256, false, 0);
+    opaque.pixels() = all.pixels();
+    for (const BitmapData* image : {&all, &opaque}) {
+        const std::vector<uint8_t> rgba = image->premultipliedRgba();
+        ASSERT_EQ(rgba.size(), 256u * 256u * 4u);
+        for (uint32_t i = 0; i < 256u * 256u; ++i) {
+            const uint32_t p = image->pixels()[i];
+            const uint32_t a = image->transparent() ? p >> 24 : 255;
+            const uint8_t want[4] = {uint8_t((((p >> 16) & 0xFF) * a + 127) / 255),
+                                     uint8_t((((p >> 8) & 0xFF) * a + 127) / 255),
+                                     uint8_t(((p & 0xFF) * a + 127) / 255), uint8_t(a)};
+            ASSERT_TRUE(std::equal(want, want + 4, &rgba[i * 4])) << std::hex << p;
+        }
+    }
+    // A part: its rows only, clipped to the image.
+    const std::vector<uint8_t> part = all.premultipliedRgba({250, 3, 10, 2});
+    ASSERT_EQ(part.size(), 6u * 2u * 4u);
+    const std::vector<uint8_t> whole = all.premultipliedRgba();
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 24, &whole[(3 * 256 + 250) * 4]));
+    EXPECT_TRUE(std::equal(part.begin() + 24, part.end(), &whole[(4 * 256 + 250) * 4]));
 }
 
 TEST(BitmapData, PngRoundTripKeepsPixels) {
