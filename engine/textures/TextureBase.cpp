@@ -111,9 +111,10 @@ void TextureBase::begin(const Rectangle& area) {
                  inMemory ? _rgba.data() : nullptr);
     ++gUploads;
     const bool mip = _mipmaps && !_renderTarget && isPowerOfTwo(_width) && isPowerOfTwo(_height);
+    const gl::GLenum filter = _smoothing ? gl::LINEAR : gl::NEAREST;
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER,
-                    mip ? gl::LINEAR_MIPMAP_LINEAR : gl::LINEAR);
-    f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, gl::LINEAR);
+                    mip && _smoothing ? gl::LINEAR_MIPMAP_LINEAR : filter);
+    f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, filter);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
     f.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
     if (inMemory) {

@@ -32,6 +32,9 @@ class TextureBase {
     int height() const { return _height; }
     bool mipmaps() const { return _mipmaps; }
     bool isRenderTarget() const { return _renderTarget; }
+    // Off: sampled without filtering, for a picture drawn one texel to a pixel, whose samples
+    // are then its texels exactly on every driver. Counts from the next upload.
+    void setSmoothing(bool on) { _smoothing = on; }
 
     // GL texture name of the whole picture, uploaded on first use (the rest of it, if a part is
     // up). Needs a current context (a live Painter).
@@ -78,6 +81,7 @@ class TextureBase {
     void finish();
     int _width = 0;
     int _height = 0;
+    bool _smoothing = true;
     bool _mipmaps = false;
     bool _renderTarget = false;
     std::vector<uint8_t> _rgba;  // freed after upload

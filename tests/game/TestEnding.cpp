@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "engine/services/NativeAlert.h"
 #include "engine/services/PhotoPicker.h"
 #include "engine/textures/BitmapData.h"
+#include "engine/textures/RenderTexture.h"
 #include "game/Assets.h"
 #include "game/Game.h"
 #include "game/objects/LumoObj.h"
@@ -96,6 +98,31 @@ class Ending : public ::testing::Test {
     std::string topName(float x, float y) {
         auto* hit = h.app().stage().hitTest({x, y});
         return hit ? hit->name.str() : "";
+    }
+    // Leaves decoration mode, which hands the strokes over to the snapshot, and compares the
+    // snapshot and the screen with what a hand-over of the whole canvas, scaled to design size,
+    // gives: the same pixels, to the last bit.
+    void leaveAndCompareWithWholeCanvas(const std::string& step) {
+        SCOPED_TRACE(step);
+        h.tapOn("replayBtn");
+        ASSERT_FALSE(h.shown("drawBtn"));
+        const eng::BitmapData snapshot = ending().snapshot();
+        const eng::BitmapData screen = lumo::ZemUtil::SceneCapture(h.app().stage(), 0, 0, 480, 800);
+        auto target = std::static_pointer_cast<eng::RenderTexture>(
+            static_cast<eng::Image*>(h.find("canvas"))->texture());
+        ASSERT_TRUE(target);
+        target->clear();
+        eng::Image whole(eng::Texture::fromBitmapData(canvas().getCanvas()));
+        target->draw(whole);
+        const eng::BitmapData wholeSnapshot = ending().snapshot();
+        ASSERT_EQ(wholeSnapshot.width(), snapshot.width());
+        auto count = [](const std::vector<bool>& differing) {
+            return std::count(differing.begin(), differing.end(), true);
+        };
+        EXPECT_EQ(count(differingPixels(snapshot, wholeSnapshot)), 0);
+        EXPECT_EQ(count(differingPixels(
+                      screen, lumo::ZemUtil::SceneCapture(h.app().stage(), 0, 0, 480, 800))),
+                  0);
     }
     // No reward button over the pickers of the ending's tools.
     ServerCase server{"noOffers"};
@@ -282,6 +309,45 @@ TEST_F(Ending, StrokesSurviveTheModeAndEraseAllEmptiesThePicture) {
     EXPECT_EQ(painted(ending().snapshot()), 0);
 }
 
+TEST_F(Ending, OnlyThePaintedPartIsHandedOverWithTheWholeCanvassPixels) {
+    toEnding(1);
+    h.tapOn("decoBtn");
+    h.wait(0.2);
+    // Into the top left corner and past the left edge: the part is cut at the canvas's edges.
+    h.drag(60, 40, 0, 0, 6, 2);
+    const DrawTest::Part corner = canvas().getCanvasPart();
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
+    EXPECT_LT(corner.pixels.width(), 100);
+    EXPECT_LT(corner.pixels.height(), 100);
+    leaveAndCompareWithWholeCanvas("a stroke into a corner");
+
+    h.tapOn("decoBtn");
+    h.wait(0.2);
+    pick("stickerBtn", 2);
+    h.tap(455, 420, 2);
+    const DrawTest::Part both = canvas().getCanvasPart();
+    EXPECT_EQ(both.x, 0);
+    EXPECT_GT(both.pixels.width(), 400) << "the corner's stroke and the sticker";
+    EXPECT_EQ(painted(both.pixels, {0, float(both.pixels.height() - 1), 1e6f, 1}), 0)
+        << "a clear ring at the bottom";
+    leaveAndCompareWithWholeCanvas("a sticker near the right edge");
+
+    h.tapOn("decoBtn");
+    h.wait(0.2);
+    h.tapOn("eraserBtn");
+    h.drag(455, 380, 455, 460, 8, 2);
+    h.drag(0, 20, 60, 20, 8, 2);
+    leaveAndCompareWithWholeCanvas("erased across both");
+
+    h.tapOn("decoBtn");
+    h.wait(0.2);
+    h.tapOn("eraseAllBtn");
+    EXPECT_TRUE(canvas().getCanvasPart().pixels.empty());
+    h.tapOn("replayBtn");
+    EXPECT_EQ(painted(ending().snapshot()), 0);
+}
+
 TEST_F(Ending, PenStrokesAreContinuousAndSeveralFingersPaint) {
     toEnding(0);
     h.tapOn("decoBtn");
@@ -385,6 +451,12 @@ TEST_F(EndingLargeWindow, BrushesKeepDesignSizeAndTheEraserIsTwentyPixels) {
     EXPECT_EQ(hole, 20) << "20 device pixels: 10 design units";
     EXPECT_EQ(canvas().getCanvas().width(), 480);
     EXPECT_EQ(canvas().getCanvas().height(), 800);
+    // Two device pixels a design pixel: the painted part is scaled down the way the whole is.
+    pick("drawBtn", 10);
+    h.drag(440, 300, 479, 340, 4, 2);
+    const DrawTest::Part part = canvas().getCanvasPart();
+    EXPECT_EQ(part.x + part.pixels.width(), 480) << "a stroke to the right edge";
+    leaveAndCompareWithWholeCanvas("a scaled canvas");
 }
 
 class EndingEnglish : public Ending {

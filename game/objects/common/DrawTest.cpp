@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -165,10 +166,13 @@ void DrawTest::stamp(int x, int y) {
         return;
     }
     if (_paintRect.isEmpty()) return;
-    _canvas->copyPixels(_shapeData, _paintRect,
-                        {static_cast<float>(x - _shapeData.width() / 2) + _paintRect.x,
-                         static_cast<float>(y - _shapeData.height() / 2) + _paintRect.y},
-                        true);
+    const eng::Point at{static_cast<float>(x - _shapeData.width() / 2) + _paintRect.x,
+                        static_cast<float>(y - _shapeData.height() / 2) + _paintRect.y};
+    _canvas->copyPixels(_shapeData, _paintRect, at, true);
+    const eng::Rectangle whole{0, 0, static_cast<float>(_canvas->width()),
+                               static_cast<float>(_canvas->height())};
+    _held = _held.united(
+        eng::Rectangle{at.x, at.y, _paintRect.width, _paintRect.height}.intersection(whole));
 }
 
 void DrawTest::stroke(int px, int py, int x, int y) {
@@ -213,6 +217,29 @@ eng::BitmapData DrawTest::getCanvas() const {
     return out;
 }
 
+DrawTest::Part DrawTest::getCanvasPart() const {
+    if (_held.isEmpty()) return {};
+    // A design pixel d samples the canvas at (d + 0.5) / scale - 0.5 and the texel after: it can
+    // only differ from transparent when that lies within one texel before the held pixels.
+    // One pixel more each way for rounding, one for the transparent ring.
+    auto span = [](float from, float to, float scale, int size) {
+        const int lo = static_cast<int>(std::floor((from - 0.5f) * scale - 0.5f)) - 2;
+        const int hi = static_cast<int>(std::ceil((to + 0.5f) * scale - 0.5f)) + 2;
+        return std::pair{std::clamp(lo, 0, size), std::clamp(hi, 0, size)};
+    };
+    const auto [x0, x1] = span(_held.x, _held.right(), _scaleX, 480);
+    const auto [y0, y1] = span(_held.y, _held.bottom(), _scaleY, 800);
+    if (x1 <= x0 || y1 <= y0) return {};
+    Part part{eng::BitmapData(x1 - x0, y1 - y0, true, 0), x0, y0};
+    // The whole canvas's placement shifted by whole pixels: every sample falls where it does in
+    // getCanvas().
+    part.pixels.drawScaled(*_canvas,
+                           {static_cast<float>(-x0), static_cast<float>(-y0),
+                            _canvas->width() * _scaleX, _canvas->height() * _scaleY},
+                           true);
+    return part;
+}
+
 bool DrawTest::canvasShown() const {
     return canvasHolder && !_holderLife.expired() && canvasHolder->visible;
 }
@@ -228,6 +255,7 @@ void DrawTest::hideCanvas() {
 }
 
 void DrawTest::clear() {
+    _held = {};
     _canvas->fillRect(
         {0, 0, static_cast<float>(_canvas->width()), static_cast<float>(_canvas->height())}, 0);
     _canvas->touch();

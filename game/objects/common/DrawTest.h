@@ -44,6 +44,14 @@ class DrawTest : public eng::Sprite {
     void setSticker(int index = 0);
     // The strokes at design size, 480 x 800, transparent where nothing is painted.
     eng::BitmapData getCanvas() const;
+    // The part of getCanvas() that may hold strokes, and its place in it; no pixels when nothing
+    // was painted since the last clear. A ring of transparent pixels around the strokes stays in,
+    // so that a filtered draw of the part samples what a draw of the whole canvas would.
+    struct Part {
+        eng::BitmapData pixels;
+        int x = 0, y = 0;
+    };
+    Part getCanvasPart() const;
     void showCanvas();
     void hideCanvas();
     void clear();
@@ -69,6 +77,8 @@ class DrawTest : public eng::Sprite {
     void onTouch(eng::Event& e);
 
     std::shared_ptr<eng::BitmapData> _canvas;
+    // The canvas pixels stamped since the last clear; transparent everywhere else.
+    eng::Rectangle _held;
     eng::classic::Bitmap* canvasHolder = nullptr;  // owned by the classic layer
     std::weak_ptr<void> _holderLife;
     eng::Quad* hitzone = nullptr;

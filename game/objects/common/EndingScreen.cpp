@@ -237,8 +237,17 @@ void EndingScreen::drawRender() {
         eng::Juggler::main().removeByID(_snapshotClear);
         _snapshotClear = 0;
     }
-    eng::Image strokes(eng::Texture::fromBitmapData(_drawTest->getCanvas()));
-    renderTexture->draw(strokes);
+    // Only the part that holds strokes goes up and is drawn: the rest of the canvas is clear.
+    // One texel to a pixel, unfiltered: the software rasterizer filters a part that does not
+    // cover the whole target off the texel centres.
+    DrawTest::Part part = _drawTest->getCanvasPart();
+    if (!part.pixels.empty()) {
+        auto texture = eng::Texture::fromBitmapData(part.pixels);
+        texture->base()->setSmoothing(false);
+        eng::Image strokes(texture);
+        strokes.setPosition(static_cast<float>(part.x), static_cast<float>(part.y));
+        renderTexture->draw(strokes);
+    }
     _drawTest->hideCanvas();
 }
 
