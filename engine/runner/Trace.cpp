@@ -48,6 +48,7 @@ struct Trace::State {
     std::unique_ptr<std::ofstream> file;
     bool recording = false;
     std::vector<std::string> lines;
+    std::vector<std::string> kinds;
     std::function<void(const std::string&)> sink;
     double t = 0;
 };
@@ -71,15 +72,21 @@ void Trace::close() {
 void Trace::startRecording() {
     state().recording = true;
     state().lines.clear();
+    state().kinds.clear();
 }
 
 void Trace::stopRecording() {
     state().recording = false;
     state().lines.clear();
+    state().kinds.clear();
 }
 
 const std::vector<std::string>& Trace::recorded() {
     return state().lines;
+}
+
+const std::vector<std::string>& Trace::recordedKinds() {
+    return state().kinds;
 }
 
 void Trace::setSink(std::function<void(const std::string& line)> sink) {
@@ -101,21 +108,22 @@ double Trace::time() {
 void Trace::emit(const std::string& kind, const TraceValue& fields) {
     State& s = state();
     if (!s.file && !s.recording && !s.sink) return;
+    // Fields named "t" or "kind" give way to the line's own.
+    nlohmann::json line = toJson(fields);
+    if (!line.is_object()) line = nlohmann::json::object();
     // Milliseconds are enough and keep lines stable across float noise.
-    nlohmann::json line = {{"t", std::round(s.t * 1000.0) / 1000.0}, {"kind", kind}};
-    const nlohmann::json more = toJson(fields);
-    if (more.is_object()) {
-        for (auto it = more.begin(); it != more.end(); ++it) {
-            if (it.key() != "t" && it.key() != "kind") line[it.key()] = it.value();
-        }
-    }
+    line["t"] = std::round(s.t * 1000.0) / 1000.0;
+    line["kind"] = kind;
     std::string text = line.dump();
     if (s.file) {
         *s.file << text << '\n';
         s.file->flush();
     }
     if (s.sink) s.sink(text);
-    if (s.recording) s.lines.push_back(std::move(text));
+    if (s.recording) {
+        s.lines.push_back(std::move(text));
+        s.kinds.push_back(kind);
+    }
 }
 
 }  // namespace eng

@@ -20,6 +20,8 @@ class Trace {
     static void startRecording();
     static void stopRecording();
     static const std::vector<std::string>& recorded();
+    // The kind of each recorded line, in the same order, so readers can pick lines unparsed.
+    static const std::vector<std::string>& recordedKinds();
 
     // Every line also goes here (the web page's console); nullptr: nowhere.
     static void setSink(std::function<void(const std::string& line)> sink);

@@ -194,19 +194,30 @@ void GameDriver::screenshotTo(const std::filesystem::path& path) const {
     _app->captureFrame().savePng(path.string());
 }
 
-const std::vector<nlohmann::json>& GameDriver::trace() const {
-    // Each recorded line is read once; fewer lines than read means recording started anew.
-    const std::vector<std::string>& lines = eng::Trace::recorded();
-    if (lines.size() < _trace.size()) {
+void GameDriver::indexTrace() const {
+    // Each recorded line is taken in once; fewer lines than read means recording started anew.
+    const std::vector<std::string>& kinds = eng::Trace::recordedKinds();
+    if (kinds.size() < _trace.size()) {
         _trace.clear();
+        _parsed.clear();
         _byKind.clear();
     }
-    for (std::size_t i = _trace.size(); i < lines.size(); ++i) {
-        _trace.push_back(nlohmann::json::parse(lines[i]));
-        const auto kind = _trace.back().find("kind");
-        if (kind != _trace.back().end() && kind->is_string())
-            _byKind[kind->get<std::string>()].push_back(i);
+    for (std::size_t i = _trace.size(); i < kinds.size(); ++i) _byKind[kinds[i]].push_back(i);
+    _trace.resize(kinds.size());
+    _parsed.resize(kinds.size());
+}
+
+const nlohmann::json& GameDriver::traceLine(std::size_t i) const {
+    if (!_parsed[i]) {
+        _trace[i] = nlohmann::json::parse(eng::Trace::recorded()[i]);
+        _parsed[i] = true;
     }
+    return _trace[i];
+}
+
+const std::vector<nlohmann::json>& GameDriver::trace() const {
+    indexTrace();
+    for (std::size_t i = 0; i < _trace.size(); ++i) traceLine(i);
     return _trace;
 }
 
@@ -238,11 +249,11 @@ bool GameDriver::traced(const std::string& kind, const nlohmann::json& match) co
 
 void GameDriver::eachTraced(const std::string& kind, const nlohmann::json& match,
                             const std::function<bool(const nlohmann::json&)>& fn) const {
-    trace();
+    indexTrace();
     const auto lines = _byKind.find(kind);
     if (lines == _byKind.end()) return;
     for (std::size_t i : lines->second) {
-        const nlohmann::json& line = _trace[i];
+        const nlohmann::json& line = traceLine(i);
         bool all = true;
         for (auto it = match.begin(); all && it != match.end(); ++it) {
             const auto field = line.find(it.key());
@@ -256,6 +267,7 @@ void GameDriver::clearTrace() {
     eng::Trace::stopRecording();
     eng::Trace::startRecording();
     _trace.clear();
+    _parsed.clear();
     _byKind.clear();
 }
 

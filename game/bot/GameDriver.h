@@ -129,8 +129,14 @@ class GameDriver {
     bool _throwWhenEnded = false;
     // The app's frame count when a frame first reported its end.
     std::optional<uint64_t> _endFrame;
-    // The recorded trace lines read so far, and their positions by kind.
+    // Takes in the lines recorded since the last look, by kind, without parsing them.
+    void indexTrace() const;
+    // Line i, parsed the first time it is needed.
+    const nlohmann::json& traceLine(std::size_t i) const;
+
+    // The recorded trace lines read so far (null until parsed), and their positions by kind.
     mutable std::vector<nlohmann::json> _trace;
+    mutable std::vector<bool> _parsed;
     mutable std::unordered_map<std::string, std::vector<std::size_t>> _byKind;
     std::optional<double> _deadline;
 };

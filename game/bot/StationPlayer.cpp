@@ -173,7 +173,7 @@ bool StationPlayer::playBoard(const std::function<bool()>& done, double seconds)
         // A person waits for the knife to come to rest before aiming.
         bool knifeResting = knife && poseOf(*knife) == lastKnife && knife->alpha >= 1;
         if (knife) lastKnife = poseOf(*knife);
-        if (line && _h.shown("line") && knifeResting && knife->touchable) {
+        if (line && GameDriver::isShown(*line) && knifeResting && knife->touchable) {
             tapped.clear();
             strokeAcross("knife", "line");
         } else if (_h.shown("touchArrow")) {
@@ -185,8 +185,8 @@ bool StationPlayer::playBoard(const std::function<bool()>& done, double seconds)
             tapped = hit ? hit->name : std::string();
         } else if (!tapped.empty() && underFinger(tapPoint) == tapped) {
             _h.tap(tapPoint.x, tapPoint.y, _id);
-        } else if (peeler && _h.shown("peeler") && peeler->touchable && peeler->alpha >= 1 &&
-                   _h.find("skinImg")->alpha >= 1) {
+        } else if (peeler && GameDriver::isShown(*peeler) && peeler->touchable &&
+                   peeler->alpha >= 1 && _h.find("skinImg")->alpha >= 1) {
             tapped.clear();
             // The caller's test runs between strokes too, so it can look mid-peel.
             peelOver("peeler", "skinImg", [&] { return !peeler->touchable || done(); });

@@ -19,17 +19,22 @@ StovePlayer::StovePlayer(GameDriver& harness, int finger)
 
 bool StovePlayer::resting(const std::string& name) {
     eng::DisplayObject* obj = _h.find(name);
-    if (!obj) return false;
-    Pose now{obj->x, obj->y, obj->rotation, obj->alpha};
-    auto it = _last.find(name);
-    bool still = it != _last.end() && it->second == now;
-    _last[name] = now;
+    return obj && resting(name, *obj);
+}
+
+bool StovePlayer::resting(const std::string& name, const eng::DisplayObject& obj) {
+    const Pose now{obj.x, obj.y, obj.rotation, obj.alpha};
+    auto [last, first] = _last.try_emplace(name, now);
+    const bool still = !first && last->second == now;
+    last->second = now;
     return still;
 }
 
 bool StovePlayer::toolWaiting(const std::string& tool) {
+    // find() prefers a shown object, so the one it finds tells whether any is shown.
     eng::DisplayObject* obj = _h.find(tool);
-    return obj && _h.shown(tool) && resting(tool) && obj->x == 240 && obj->y == 300;
+    return obj && GameDriver::isShown(*obj) && resting(tool, *obj) && obj->x == 240 &&
+           obj->y == 300;
 }
 
 int StovePlayer::stir(const std::string& tool, const std::function<bool(int)>& more, float radius) {
@@ -88,7 +93,7 @@ bool StovePlayer::play(const std::function<bool()>& done, double seconds) {
         for (const char* name : kContainers) {
             if (acted) break;
             eng::DisplayObject* obj = _h.find(name);
-            if (obj && _h.shown(name) && obj->rotation == 0 && resting(name)) {
+            if (obj && GameDriver::isShown(*obj) && obj->rotation == 0 && resting(name, *obj)) {
                 eng::Point c = _p.centre(name);
                 // Containers wait off screen once they have poured.
                 if (c.x < 0 || c.x > 480 || _p.underFinger(c) != name) continue;

@@ -30,6 +30,7 @@ class StovePlayer {
   private:
     // One piece of battered pork from its plate into the pot's oil, once the tongs rest.
     bool carryPork();
+    bool resting(const std::string& name, const eng::DisplayObject& obj);
     struct Pose {
         float x, y, rotation, alpha;
         bool operator==(const Pose&) const = default;
