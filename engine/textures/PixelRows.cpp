@@ -36,6 +36,10 @@ std::unique_ptr<PixelRows> PixelRows::of(std::shared_ptr<const std::vector<uint8
     return std::make_unique<DecodedRows>(std::move(pixels), width, height);
 }
 
+int PixelRows::skipTo(int) {
+    return -1;
+}
+
 int PixelRows::bandRows(int width) {
     return std::max(
         1, static_cast<int>(kBandBytes / (static_cast<std::size_t>(std::max(width, 1)) * 4)));

@@ -14,6 +14,10 @@ class PixelRows {
     // The next band: `rows` whole rows of width * 4 bytes each, valid until the next call;
     // nullptr once every row was given, or when the rest cannot be had.
     virtual const uint8_t* next(int& rows) = 0;
+    // Passes over the bands that end at or before `row` (counted from the top) without making
+    // their pixels, and answers the first row of the band that next() gives then; -1 when
+    // bands cannot be passed that way (next() reads them past instead).
+    virtual int skipTo(int row);
 
     // Rows of a picture decoded in memory, shared rather than copied; nullptr when the pixels are
     // missing or not width * height * 4 bytes.

@@ -44,7 +44,14 @@ TextureBase::~TextureBase() {
     --gLive;
 }
 
+void TextureBase::dropParts() {
+    if (_generation && gl::contextAlive(_generation))
+        for (Part& p : _parts) gl::fn().DeleteTextures(1, &p.texture);
+    _parts.clear();
+}
+
 void TextureBase::release() {
+    dropParts();
     if (_generation && gl::contextAlive(_generation)) {
         if (_framebuffer) gl::fn().DeleteFramebuffers(1, &_framebuffer);
         if (_texture) gl::fn().DeleteTextures(1, &_texture);
@@ -90,9 +97,11 @@ bool TextureBase::uploaded() const {
 
 void TextureBase::begin(const Rectangle& area) {
     const auto& f = gl::fn();
+    if (area == whole()) dropParts();
     if (!alive()) {
         if (_texture) --gGlTextures;
         _texture = _framebuffer = 0;  // names of an older context are not ours to delete
+        if (_generation != gl::contextGeneration()) _parts.clear();
         _generation = gl::contextGeneration();
         f.GenTextures(1, &_texture);
         if (_texture) ++gGlTextures;
@@ -155,7 +164,14 @@ bool TextureBase::sendRows(int rows) {
         if (!_rgba.empty()) {
             from = _rgba.data() + row * rowBytes;
         } else {
-            // Bands above the area are read past; their rows are not kept.
+            // Bands above the area are passed, decoded only if they cannot be skipped.
+            if (_reader && row >= _bandRow + _bandRows) {
+                const int first = _reader->skipTo(row);
+                if (first >= 0) {
+                    _bandRow = first;
+                    _bandRows = 0;
+                }
+            }
             while (_reader && row >= _bandRow + _bandRows) {
                 _bandRow += _bandRows;
                 _band = _reader->next(_bandRows);
@@ -230,7 +246,33 @@ unsigned TextureBase::glTexture(const Rectangle& region) {
     want.height = std::ceil(region.bottom()) + kMargin - want.y;
     want = want.intersection(whole());
     if (want.isEmpty()) return glTexture();
-    // Only what this picture shows: one it drew before may have shown another part.
+    if (alive() && _generation == gl::contextGeneration() && !_area.isEmpty() &&
+        _rowsUp == static_cast<int>(_area.height)) {
+        // Captures come back (one a dish) showing the same few parts in turn: the part held is
+        // set aside, and one set aside before may be the very part wanted, sent already.
+        Part held{_texture, _area};
+        auto it = std::find_if(_parts.begin(), _parts.end(),
+                               [&](const Part& p) { return p.area == want; });
+        if (it != _parts.end()) {
+            _texture = it->texture;
+            _area = it->area;
+            _rowsUp = static_cast<int>(_area.height);
+            _parts.erase(it);
+            _parts.push_back(held);
+            return _texture;
+        }
+        _parts.push_back(held);
+        _texture = 0;  // begin() names the new part
+        --gGlTextures;
+        // Parts set aside stay within half the picture, the oldest going first.
+        float kept = want.width * want.height;
+        for (const Part& p : _parts) kept += p.area.width * p.area.height;
+        while (!_parts.empty() && kept > 0.5f * static_cast<float>(_width) * _height) {
+            kept -= _parts.front().area.width * _parts.front().area.height;
+            gl::fn().DeleteTextures(1, &_parts.front().texture);
+            _parts.erase(_parts.begin());
+        }
+    }
     begin(want);
     if (_rowsUp < static_cast<int>(_area.height)) sendRows(static_cast<int>(_area.height));
     return _texture;
@@ -245,6 +287,7 @@ bool TextureBase::update(const BitmapData& pixels, const Rectangle& area) {
     const int x1 = std::clamp(static_cast<int>(std::ceil(area.right())), 0, _width);
     const int y1 = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, _height);
     if (x1 <= x0 || y1 <= y0) return true;
+    dropParts();  // they hold the pixels from before
     const bool onGpu = uploaded();
     const bool partSent = !onGpu && alive() && _rowsUp > 0;
     if (!onGpu && alive()) {

@@ -41,7 +41,8 @@ class TextureBase {
     unsigned glTexture();
     // A GL texture holding at least `region` (pixels of this picture) and what filtering reads
     // around it: a one-off picture (a capture) uploads only what it shows of a picture that
-    // streams its rows. Anything else, or a picture already whole, is as glTexture().
+    // streams its rows, keeping parts sent before (within half the picture) for captures
+    // that show them again. Anything else, or a picture already whole, is as glTexture().
     unsigned glTexture(const Rectangle& region);
     // The part of the picture that the GL texture holds, in pixels: its texture coordinates
     // run over this.
@@ -79,6 +80,14 @@ class TextureBase {
     // Fills `rows` rows from the area's next row with transparent pixels.
     void sendClear(int rows);
     void finish();
+    void dropParts();
+    // A part of a streaming picture sent for an earlier capture, a GL texture of the context
+    // of _generation; the current part is _texture and _area.
+    struct Part {
+        unsigned texture = 0;
+        Rectangle area;
+    };
+    std::vector<Part> _parts;
     int _width = 0;
     int _height = 0;
     bool _smoothing = true;

@@ -77,7 +77,15 @@ class FileBands : public PixelRows {
             return nullptr;
         }
         rows = f.rows;
+        _rowAt += f.rows;
         return _band.data();
+    }
+
+    // Each band is a frame of its own: those above a part being sent need no decoding.
+    int skipTo(int row) override {
+        while (_next < _frames.size() && _rowAt + _frames[_next].rows <= row)
+            _rowAt += _frames[_next++].rows;
+        return _rowAt;
     }
 
   private:
@@ -85,6 +93,7 @@ class FileBands : public PixelRows {
     TextureFile::Size _size;
     std::vector<Frame> _frames;
     std::size_t _next = 0;
+    int _rowAt = 0;  // the first row of frame _next
     ZSTD_DCtx* _dctx;
     std::vector<uint8_t> _band;
 };

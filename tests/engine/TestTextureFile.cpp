@@ -226,3 +226,84 @@ TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
         EXPECT_EQ(tex->base()->glArea(), (Rectangle{0, 0, 64, 64})) << "whole stays whole";
     }
 }
+
+// Captures that come back show the same parts of a page in turn: each finds its part still sent
+// (the rows are asked for once a part), while parts that would outgrow half the page are let go
+// and sent again. Changed pixels are never drawn from a part sent before.
+TEST(TextureFile, CapturesThatComeBackFindTheirPartsSent) {
+    const int side = 64;
+    std::vector<uint8_t> page(size_t(side) * side * 4);
+    for (size_t i = 0; i < page.size(); i += 4) {
+        const size_t px = i / 4;
+        const bool left = px % side < 32;
+        page[i] = left ? 255 : 0, page[i + 1] = 0, page[i + 2] = left ? 0 : 255, page[i + 3] = 255;
+    }
+    auto pagePixels = std::make_shared<std::vector<uint8_t>>(page);
+    int asked = 0;
+    auto tex = Texture::fromPixelSource(side, side, [&] {
+        ++asked;
+        return PixelRows::of(pagePixels, side, side);
+    });
+    TextureAtlas atlas(tex, R"(<TextureAtlas>
+        <SubTexture name="red" x="4" y="4" width="8" height="8"/>
+        <SubTexture name="blue" x="44" y="40" width="8" height="8"/>
+        <SubTexture name="big" x="0" y="0" width="30" height="64"/></TextureAtlas>)");
+    GLTestContext gl(8, 8);
+    if (!gl.ok()) GTEST_SKIP() << "no GL context";
+    Stage stage(8, 8);
+    stage.setViewport({0, 0, 8, 8});
+    auto* img = stage.addChild(std::make_unique<Image>(atlas.getTexture("red")));
+    auto capture = [&](const char* name) {
+        img->setTexture(atlas.getTexture(name));  // drawn over the 8 x 8 target
+        return gl.painter().drawToBitmap(stage, 8, 8).getPixel32(4, 4);
+    };
+    const struct {
+        const char* name;
+        uint32_t colour;
+        int asked;  // so far
+    } steps[] = {
+        {"red", 0xFFFF0000u, 1},  {"blue", 0xFF0000FFu, 2}, {"red", 0xFFFF0000u, 2},
+        {"blue", 0xFF0000FFu, 2}, {"big", 0xFFFF0000u, 3},  // with the two: over half the page
+        {"blue", 0xFF0000FFu, 4}, {"red", 0xFFFF0000u, 5},  {"blue", 0xFF0000FFu, 5},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(capture(s.name), s.colour) << s.name;
+        EXPECT_EQ(asked, s.asked) << s.name;
+    }
+    EXPECT_EQ(tex->base()->glArea(), (Rectangle{42, 38, 12, 12})) << "the part and a margin";
+
+    // The page's pixels change: parts set aside are sent anew.
+    std::fill(pagePixels->begin(), pagePixels->end(), uint8_t(255));
+    tex->base()->update(BitmapData(side, side, true, 0), {0, 0, 64, 64});
+    EXPECT_EQ(capture("blue"), 0xFFFFFFFFu);
+    EXPECT_EQ(capture("red"), 0xFFFFFFFFu);
+}
+
+// Bands wholly above the part a capture shows are passed without decoding: one that is corrupt
+// there does not blank the part below it.
+TEST(TextureFile, ACaptureBelowACorruptBandStillShowsItsRows) {
+    const int w = 1024, h = 600;  // 256 rows a band: three bands
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i + 1] = rgba[i + 3] = 255;  // green
+    auto bytes = TextureFile::encode(w, h, rgba, 1);
+    bytes[40] ^= 0x5A;  // inside the first band
+    auto shared = std::make_shared<const std::vector<uint8_t>>(bytes);
+    {
+        auto rows = TextureFile::bands(shared);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->skipTo(530), 512);
+        int n = 0;
+        ASSERT_TRUE(rows->next(n));
+        EXPECT_EQ(n, h - 512);
+        EXPECT_FALSE(rows->next(n));
+    }
+    auto tex = Texture::fromPixelSource(w, h, [&] { return TextureFile::bands(shared); });
+    TextureAtlas atlas(tex, R"(<TextureAtlas>
+        <SubTexture name="low" x="100" y="530" width="8" height="8"/></TextureAtlas>)");
+    GLTestContext gl(8, 8);
+    if (!gl.ok()) GTEST_SKIP() << "no GL context";
+    Stage stage(8, 8);
+    stage.setViewport({0, 0, 8, 8});
+    stage.addChild(std::make_unique<Image>(atlas.getTexture("low")));
+    EXPECT_EQ(gl.painter().drawToBitmap(stage, 8, 8).getPixel32(4, 4), 0xFF00FF00u);
+}
