@@ -1,5 +1,6 @@
-// The painting canvas at 480 x 800 device pixels: one pen stamp, one eraser stamp, and a frame
-// of 1,000 touch samples of a pen stroke (the bar: under 2 ms of CPU per frame).
+// The painting canvas at 480 x 800 device pixels: one pen stamp, one eraser stamp, a frame of
+// 1,000 touch samples of a pen stroke (the bar: under 2 ms of CPU per frame), and the strokes
+// handed over at design size, the whole canvas or the part that holds them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -68,6 +69,23 @@ void BM_StrokeFrame1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StrokeFrame1000)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One stroke across the middle, as a player draws a line over the dish. Argument: 0 the whole
+// canvas, 1 the painted part.
+void BM_HandOver(benchmark::State& state) {
+    auto& c = canvas(lumo::DrawTest::PEN, 3);
+    c.clear();
+    c.stroke(90, 250, 390, 330);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(c.getCanvas().premultipliedRgba());
+        } else {
+            const lumo::DrawTest::Part part = c.getCanvasPart();
+            benchmark::DoNotOptimize(part.pixels.premultipliedRgba());
+        }
+    }
+}
+BENCHMARK(BM_HandOver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

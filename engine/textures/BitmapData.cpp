@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -272,18 +273,20 @@ std::vector<uint8_t> BitmapData::premultipliedRgba(const Rectangle& area) const 
     const uint32_t opaque = _transparent ? 0 : kOpaque;
     for (int y = s.y0; y < s.y1; ++y, out += static_cast<size_t>(w) * 4) {
         const uint32_t* row = _pixels.data() + static_cast<size_t>(y) * _width + s.x0;
-        // (c * a + 127) / 255 without a division, exact for every c and a: the loop vectorises.
+        // (c * a + 127) / 255 without a division, exact for every c and a, and each pixel's four
+        // bytes stored at once: the loop vectorises.
         for (int x = 0; x < w; ++x) {
             const uint32_t p = row[x] | opaque;
             const uint32_t a = p >> 24;
             auto pre = [a](uint32_t c) {
                 const uint32_t t = c * a + 128;
-                return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+                return (t + (t >> 8)) >> 8;
             };
-            out[4 * x] = pre((p >> 16) & 0xFF);
-            out[4 * x + 1] = pre((p >> 8) & 0xFF);
-            out[4 * x + 2] = pre(p & 0xFF);
-            out[4 * x + 3] = static_cast<uint8_t>(a);
+            const uint32_t r = pre((p >> 16) & 0xFF), g = pre((p >> 8) & 0xFF), b = pre(p & 0xFF);
+            const uint32_t bytes = std::endian::native == std::endian::little
+                                       ? r | g << 8 | b << 16 | a << 24
+                                       : r << 24 | g << 16 | b << 8 | a;
+            std::memcpy(out + 4 * static_cast<size_t>(x), &bytes, 4);
         }
     }
     return rgba;
