@@ -8,6 +8,8 @@ struct Juggler::Item {
     uint64_t id = 0;
     Animatable* animatable = nullptr;  // what advances: an owned tween or an added animatable
     std::unique_ptr<Tween> tween;      // set for tweens made by tween()
+    // The animatable as a tween (owned or added), or nullptr; cast once, when added.
+    const Tween* asTween = nullptr;
     bool isCall = false;
     double due = 0;  // elapsed time at which the call runs
     std::function<void()> call;
@@ -33,6 +35,7 @@ Tween& Juggler::tween(DisplayObject* target, double time, Ease ease) {
     item->id = _nextId++;
     item->tween = std::make_unique<Tween>(target, time, ease);
     item->animatable = item->tween.get();
+    item->asTween = item->tween.get();
     Tween& out = *item->tween;
     _items.push_back(std::move(item));
     return out;
@@ -75,6 +78,7 @@ void Juggler::add(Animatable* animatable) {
     auto item = std::make_unique<Item>();
     item->id = _nextId++;
     item->animatable = animatable;
+    item->asTween = dynamic_cast<const Tween*>(animatable);
     animatable->_juggler = this;
     _items.push_back(std::move(item));
 }
@@ -102,18 +106,11 @@ void Juggler::removeByID(uint64_t id) {
         }
 }
 
-namespace {
-const Tween* asTween(const Animatable* a) {
-    return dynamic_cast<const Tween*>(a);
-}
-}  // namespace
-
 void Juggler::removeTweens(const DisplayObject* target) {
     if (!target) return;
     for (auto& item : _items) {
         if (item->dead || !item->animatable) continue;
-        const Tween* t = item->tween ? item->tween.get() : asTween(item->animatable);
-        if (t && t->target() == target) remove(item->animatable);
+        if (item->asTween && item->asTween->target() == target) remove(item->animatable);
     }
 }
 
@@ -121,7 +118,7 @@ bool Juggler::containsTweens(const DisplayObject* target) const {
     if (!target) return false;
     return std::any_of(_items.begin(), _items.end(), [target](const auto& item) {
         if (item->dead || !item->animatable) return false;
-        const Tween* t = item->tween ? item->tween.get() : asTween(item->animatable);
+        const Tween* t = item->asTween;
         return t && t->target() == target && !t->isComplete();
     });
 }

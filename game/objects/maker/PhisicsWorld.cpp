@@ -202,3 +202,16 @@ std::vector<eng::Point> PhisicsWorld::piecePositions() const {
 }
 
 }  // namespace lumo
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D times every step for a profile that nothing here reads, with two wall-clock reads per
+// island and per time of impact. The shared library reaches its timer through its symbol table,
+// so these definitions stand in for it: a step on the virtual clock reads no wall clock.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
+#endif
