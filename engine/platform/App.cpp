@@ -188,7 +188,7 @@ App::App(const AppOptions& options) : _options(options) {
         Random::shared().seed(SDL_GetPerformanceCounter());
     Audio::shared().setClockDriven(_options.headless);
     Audio::shared().setSilent(_options.headless);
-    PngWriter::setLevel(_options.headless ? 1 : 6);
+    PngWriter::setLevel(_options.headless ? PngWriter::kFastest : 6);
     _statsShown = _options.stats;
 
     // Answers land on frames the wall clock would decide: every headless run keeps step.

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -26,10 +27,192 @@ void chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, siz
     put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(size + 4))));
 }
 
+void rgbaRow(const uint32_t* px, int w, uint8_t* out) {
+    for (int x = 0; x < w; ++x, out += 4) {
+        const uint32_t p = px[x];
+        out[0] = static_cast<uint8_t>(p >> 16);
+        out[1] = static_cast<uint8_t>(p >> 8);
+        out[2] = static_cast<uint8_t>(p);
+        out[3] = static_cast<uint8_t>(p >> 24);
+    }
+}
+
+// The zlib stream of the rows, each with filter 1 (difference to the pixel on the left).
+std::vector<uint8_t> deflateRows(const BitmapData& bitmap, int level) {
+    const int w = bitmap.width(), h = bitmap.height();
+    const size_t rowBytes = static_cast<size_t>(w) * 4 + 1;
+    z_stream z{};
+    if (deflateInit(&z, level) != Z_OK) return {};
+    std::vector<uint8_t> out(std::max<size_t>(rowBytes * h / 8, 1024));
+    std::vector<uint8_t> rgba(rowBytes - 1), row(rowBytes);
+    row[0] = 1;
+    bool ok = true;
+    for (int y = 0; y <= h && ok; ++y) {
+        if (y < h) {
+            rgbaRow(bitmap.pixels().data() + static_cast<size_t>(y) * w, w, rgba.data());
+            for (size_t i = 0; i < rgba.size(); ++i)
+                row[1 + i] = static_cast<uint8_t>(rgba[i] - (i >= 4 ? rgba[i - 4] : 0));
+            z.next_in = row.data();
+            z.avail_in = static_cast<uInt>(rowBytes);
+        }
+        const int flush = y < h ? Z_NO_FLUSH : Z_FINISH;
+        for (;;) {
+            if (out.size() - z.total_out < rowBytes) out.resize(out.size() * 2);
+            z.next_out = out.data() + z.total_out;
+            z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+            const int rc = deflate(&z, flush);
+            if (rc == Z_STREAM_END) break;
+            if (rc != Z_OK && rc != Z_BUF_ERROR) {
+                ok = false;
+                break;
+            }
+            if (flush == Z_NO_FLUSH && z.avail_in == 0) break;
+        }
+    }
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return ok ? out : std::vector<uint8_t>{};
+}
+
+// Deflate's bits, least significant first.
+struct BitSink {
+    std::vector<uint8_t>& out;
+    uint64_t bits = 0;
+    int count = 0;
+
+    void put(uint32_t value, int length) {
+        bits |= static_cast<uint64_t>(value) << count;
+        count += length;
+        if (count >= 32) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+            bits >>= 32;
+            count -= 32;
+        }
+    }
+    void flush() {
+        for (; count > 0; count -= 8, bits >>= 8) out.push_back(static_cast<uint8_t>(bits));
+        count = 0;
+    }
+};
+
+// A code of deflate's fixed tables, reversed into the order the bits go out, with its length
+// and any extra bits after it.
+struct Code {
+    uint32_t bits = 0;
+    int length = 0;
+};
+
+uint32_t reversed(uint32_t v, int length) {
+    uint32_t r = 0;
+    for (int i = 0; i < length; ++i, v >>= 1) r = (r << 1) | (v & 1);
+    return r;
+}
+
+struct FixedCodes {
+    std::array<Code, 256> literal;
+    std::array<Code, 259> length;  // by match length, 3 to 258
+    FixedCodes() {
+        for (uint32_t v = 0; v < 256; ++v)
+            literal[v] =
+                v < 144 ? Code{reversed(0x30 + v, 8), 8} : Code{reversed(0x190 + v - 144, 9), 9};
+        static constexpr int kBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                        67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static constexpr int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        int s = 0;
+        for (int n = 3; n <= 258; ++n) {
+            while (s < 28 && kBase[s + 1] <= n) ++s;
+            const uint32_t symbol = 257 + s;
+            const Code c = symbol < 280 ? Code{reversed(symbol - 256, 7), 7}
+                                        : Code{reversed(0xC0 + symbol - 280, 8), 8};
+            length[n] = {c.bits | static_cast<uint32_t>(n - kBase[s]) << c.length,
+                         c.length + kExtra[s]};
+        }
+    }
+    static Code distance(int d) {
+        static constexpr int kBase[] = {1,    2,    3,    4,     5,     7,     9,    13,
+                                        17,   25,   33,   49,    65,    97,    129,  193,
+                                        257,  385,  513,  769,   1025,  1537,  2049, 3073,
+                                        4097, 6145, 8193, 12289, 16385, 24577, 32769};
+        int s = 0;
+        while (kBase[s + 1] <= d) ++s;
+        const int extra = s < 4 ? 0 : s / 2 - 1;
+        return {reversed(s, 5) | static_cast<uint32_t>(d - kBase[s]) << 5, 5 + extra};
+    }
+};
+
+// How many bytes from `a` repeat those from `b`, up to `limit`.
+int matching(const uint8_t* a, const uint8_t* b, int limit) {
+    int n = 0;
+    for (; n + 8 <= limit; n += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y)
+            for (int i = 0;; ++i)
+                if (a[n + i] != b[n + i]) return n + i;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// The zlib stream of the rows unfiltered, in one block of fixed codes: a run of bytes that
+// repeats the pixel on the left or the row above becomes a match, anything else a literal.
+// Flat and repeated areas, most of a screen, cost a few bits per run; no search, no tables.
+std::vector<uint8_t> fixedCodeRows(const BitmapData& bitmap) {
+    static const FixedCodes codes;
+    const int w = bitmap.width(), h = bitmap.height();
+    const int n = w * 4;
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(n + 1) * h / 4);
+    out.insert(out.end(), {0x78, 0x01});  // deflate, 32 KB window, fastest
+    BitSink sink{out};
+    sink.put(1, 1);  // the last block
+    sink.put(1, 2);  // fixed codes
+    const Code left = FixedCodes::distance(4);
+    // The pixel above is a row and its filter byte back, if the window reaches that far.
+    const bool aboveInReach = n + 1 <= 32768;
+    const Code above = aboveInReach ? FixedCodes::distance(n + 1) : Code{};
+    std::vector<uint8_t> rows(static_cast<size_t>(n) * 2);
+    uLong adler = adler32(0, nullptr, 0);
+    const uint8_t none = 0;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* cur = &rows[static_cast<size_t>(y % 2) * n];
+        const uint8_t* up =
+            y > 0 && aboveInReach ? &rows[static_cast<size_t>(1 - y % 2) * n] : nullptr;
+        rgbaRow(bitmap.pixels().data() + static_cast<size_t>(y) * w, w, cur);
+        adler = adler32(adler, &none, 1);
+        adler = adler32(adler, cur, static_cast<uInt>(n));
+        sink.put(codes.literal[0].bits, codes.literal[0].length);  // filter 0
+        for (int i = 0; i < n;) {
+            const int limit = std::min(258, n - i);
+            int best = i >= 4 ? matching(cur + i, cur + i - 4, limit) : 0;
+            const Code* from = &left;
+            if (up && best < limit) {
+                const int m = matching(cur + i, up + i, limit);
+                if (m > best) best = m, from = &above;
+            }
+            if (best >= 3) {
+                sink.put(codes.length[best].bits, codes.length[best].length);
+                sink.put(from->bits, from->length);
+                i += best;
+            } else {
+                sink.put(codes.literal[cur[i]].bits, codes.literal[cur[i]].length);
+                ++i;
+            }
+        }
+    }
+    sink.put(0, 7);  // end of block
+    sink.flush();
+    put32(out, static_cast<uint32_t>(adler));
+    return out;
+}
+
 }  // namespace
 
 void PngWriter::setLevel(int level) {
-    gLevel = std::clamp(level, 1, 9);
+    gLevel = std::clamp(level, kFastest, 9);
 }
 
 int PngWriter::level() {
@@ -38,38 +221,18 @@ int PngWriter::level() {
 
 std::vector<uint8_t> PngWriter::encode(const BitmapData& bitmap, int level) {
     if (bitmap.empty()) return {};
-    const int w = bitmap.width(), h = bitmap.height();
-    // Each row: filter byte 1 (difference to the pixel on the left), then RGBA.
-    const size_t rowBytes = static_cast<size_t>(w) * 4 + 1;
-    std::vector<uint8_t> raw(rowBytes * static_cast<size_t>(h));
-    const uint32_t* px = bitmap.pixels().data();
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = &raw[rowBytes * static_cast<size_t>(y)];
-        row[0] = 1;
-        uint8_t left[4] = {0, 0, 0, 0};
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = px[static_cast<size_t>(y) * static_cast<size_t>(w) + x];
-            const uint8_t rgba[4] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                     static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)};
-            for (int c = 0; c < 4; ++c) {
-                row[1 + x * 4 + c] = static_cast<uint8_t>(rgba[c] - left[c]);
-                left[c] = rgba[c];
-            }
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
-                  std::clamp(level, 1, 9)) != Z_OK)
-        return {};
+    const std::vector<uint8_t> packed =
+        level <= kFastest ? fixedCodeRows(bitmap) : deflateRows(bitmap, std::min(level, 9));
+    if (packed.empty()) return {};
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    out.reserve(packed.size() + 64);
     std::vector<uint8_t> header;
-    put32(header, static_cast<uint32_t>(w));
-    put32(header, static_cast<uint32_t>(h));
+    put32(header, static_cast<uint32_t>(bitmap.width()));
+    put32(header, static_cast<uint32_t>(bitmap.height()));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive, plain
     chunk(out, "IHDR", header.data(), header.size());
-    chunk(out, "IDAT", packed.data(), packedSize);
+    chunk(out, "IDAT", packed.data(), packed.size());
     chunk(out, "IEND", nullptr, 0);
     return out;
 }

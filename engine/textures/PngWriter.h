@@ -7,11 +7,16 @@ namespace eng {
 
 class BitmapData;
 
-// Encodes 8-bit RGBA PNG files with zlib at a chosen deflate level: headless runs, where
-// nobody waits on a phone's storage, trade a few percent of size for several times the speed.
+// Encodes 8-bit RGBA PNG files, a row at a time: with zlib at a chosen deflate level, or, for
+// headless runs, where nobody waits on a phone's storage, with a coder several times faster
+// than level 1 whose files are about a fifth larger.
 class PngWriter {
   public:
-    // 1 (fastest) to 9 (smallest); the level BitmapData's encoders use.
+    // Below deflate's levels: deflate's fixed codes, with bytes repeated from the pixel on the
+    // left or from the one above as the only matches.
+    static constexpr int kFastest = 0;
+
+    // kFastest, or 1 (fastest deflate) to 9 (smallest); the level BitmapData's encoders use.
     static void setLevel(int level);
     static int level();
 

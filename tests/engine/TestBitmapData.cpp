@@ -256,15 +256,32 @@ TEST(BitmapData, PngRoundTripKeepsPixels) {
     EXPECT_FALSE(BitmapData::load("/nonexistent/none.png"));
     EXPECT_TRUE(BitmapData().encodePng().empty());
 
-    // Every level gives back the same pixels, rows of wrapping differences included.
+    // Every level gives back the same pixels: rows of wrapping differences; runs longer than
+    // one match, within a row and down from the row above, ending at a row's end; a single
+    // column; a row too wide for the one above to be in the coder's reach.
     BitmapData busy(37, 5, true, 0);
     uint32_t v = 12345;
     for (auto& p : busy.pixels()) p = v = v * 1664525u + 1013904223u;
-    for (int level : {1, 6, 9}) {
-        auto decoded = BitmapData::decode(eng::PngWriter::encode(busy, level));
-        ASSERT_TRUE(decoded) << level;
-        EXPECT_EQ(decoded->pixels(), busy.pixels()) << level;
-    }
+    BitmapData runs(300, 6, true, 0xFF9080F0);
+    for (int x = 0; x < 300; x += 7) runs.setPixel32(x, 1, 0x01020304u * (x % 5 + 1));
+    runs.copyPixels(runs, {0, 1, 300, 1}, {0, 2}, false);
+    runs.copyPixels(busy, {0, 0, 37, 5}, {263, 3}, false);
+    BitmapData column(1, 40, true, 0xFFFFFFFF);
+    column.setPixel32(0, 20, 0x00000000);
+    BitmapData wide(8200, 3, true, 0x80C0FFEE);
+    wide.setPixel32(8199, 1, 0xFF000000);
+    const struct {
+        const char* what;
+        const BitmapData& bitmap;
+    } cases[] = {{"busy", busy}, {"runs", runs}, {"column", column}, {"wide", wide}};
+    for (const auto& c : cases)
+        for (int level : {eng::PngWriter::kFastest, 1, 6, 9}) {
+            auto decoded = BitmapData::decode(eng::PngWriter::encode(c.bitmap, level));
+            ASSERT_TRUE(decoded) << c.what << " " << level;
+            EXPECT_EQ(decoded->pixels(), c.bitmap.pixels()) << c.what << " " << level;
+        }
+    EXPECT_LT(eng::PngWriter::encode(runs, eng::PngWriter::kFastest).size(), 300u * 6 * 4 / 4)
+        << "runs are matches";
 }
 
 // What changed since a version: the drawn areas while nobody looked, a new area once somebody
