@@ -344,6 +344,15 @@ TEST_F(Ending, OnlyThePaintedPartIsHandedOverWithTheWholeCanvassPixels) {
     h.wait(0.2);
     h.tapOn("eraseAllBtn");
     EXPECT_TRUE(canvas().getCanvasPart().pixels.empty());
+    // The canvas on screen is clear as well: hiding it changes no pixel.
+    h.frames(1);
+    const eng::BitmapData cleared = h.app().captureFrame();
+    auto* holder = h.app().classicStage().root().getChildByName("canvasHolder");
+    ASSERT_TRUE(holder && holder->visible);
+    holder->visible = false;
+    const std::vector<bool> covered = differingPixels(cleared, h.app().captureFrame());
+    holder->visible = true;
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), true), 0);
     h.tapOn("replayBtn");
     EXPECT_EQ(painted(ending().snapshot()), 0);
 }

@@ -255,10 +255,9 @@ void DrawTest::hideCanvas() {
 }
 
 void DrawTest::clear() {
+    // Only the held pixels can be other than transparent; the shown copy sends those again.
+    if (!_held.isEmpty()) _canvas->fillRect(_held, 0);
     _held = {};
-    _canvas->fillRect(
-        {0, 0, static_cast<float>(_canvas->width()), static_cast<float>(_canvas->height())}, 0);
-    _canvas->touch();
 }
 
 void DrawTest::destory() {
