@@ -45,6 +45,13 @@ int roundToInt(float v) {
     return static_cast<float>(whole) == v ? whole : static_cast<int>(std::lround(v));
 }
 
+// std::lround of a value from 0 to 255 without the library call: the fraction after truncation
+// is exact in a float, and a half rounds up as lround rounds it away from zero.
+inline uint32_t roundUnsigned(float v) {
+    const auto whole = static_cast<uint32_t>(v);
+    return whole + (v - static_cast<float>(whole) >= 0.5f);
+}
+
 Rectangle areaOf(const Span& s) {
     return {static_cast<float>(s.x0), static_cast<float>(s.y0), static_cast<float>(s.x1 - s.x0),
             static_cast<float>(s.y1 - s.y0)};
@@ -460,10 +467,9 @@ void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect,
                     s = 0;
                 } else {
                     auto c = [&](float value) {
-                        return static_cast<uint32_t>(
-                            std::lround(std::clamp(value / a, 0.0f, 255.0f)));
+                        return roundUnsigned(std::clamp(value / a, 0.0f, 255.0f));
                     };
-                    auto ia = static_cast<uint32_t>(std::lround(std::clamp(a, 0.0f, 255.0f)));
+                    const uint32_t ia = roundUnsigned(std::clamp(a, 0.0f, 255.0f));
                     s = (ia << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
                 }
             }
