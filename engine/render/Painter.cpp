@@ -197,6 +197,15 @@ struct Painter::Impl {
         unsigned framebuffer = 0;
         int width = 0, height = 0;
         bool flipY = true;  // the window's rows run bottom-up; a render texture's top-down
+        TextureBase* texture = nullptr;  // a render texture's pixels; nullptr for the window
+    };
+    // A scissor box in target pixels, y down: off but for a render texture drawn where only part
+    // of it holds anything.
+    struct Cut {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool on = false;
+        bool empty() const { return left >= right || top >= bottom; }
+        bool operator==(const Cut&) const = default;
     };
     struct Saved {
         Target target;
@@ -222,6 +231,7 @@ struct Painter::Impl {
     uint64_t uploadsAtStart = 0;
     BlendMode batchBlend = BlendMode::Normal;
     float batchBrightness = 0;
+    Cut batchCut;
     Target target;
     std::vector<Saved> savedTargets;
     std::vector<State> states;
@@ -303,10 +313,75 @@ struct Painter::Impl {
         return s.name != 0;
     }
 
+    // Whole target pixels covering `r` and `margin` more, inside the target and its clip.
+    Cut pixelsOf(const Rectangle& r, int margin) const {
+        Cut c{static_cast<int>(std::floor(r.x)) - margin,
+              static_cast<int>(std::floor(r.y)) - margin,
+              static_cast<int>(std::ceil(r.right())) + margin,
+              static_cast<int>(std::ceil(r.bottom())) + margin};
+        c.left = std::max(c.left, 0), c.top = std::max(c.top, 0);
+        c.right = std::min(c.right, target.width), c.bottom = std::min(c.bottom, target.height);
+        if (!clips.empty()) {
+            const Rectangle& k = clips.back();
+            c.left = std::max(c.left, static_cast<int>(std::floor(k.x)));
+            c.top = std::max(c.top, static_cast<int>(std::floor(k.y)));
+            c.right = std::min(c.right, static_cast<int>(std::ceil(k.right())));
+            c.bottom = std::min(c.bottom, static_cast<int>(std::ceil(k.bottom())));
+        }
+        return c;
+    }
+
+    // A render texture's quad need only cover what its content can reach: false when that is
+    // nothing, else `cut` boxes it (off when it is all of the quad). A transparent premultiplied
+    // texel leaves the target as it was under every blend but None, which writes it. A scissor,
+    // not a smaller quad: the pixels it keeps shade exactly as the whole quad's would.
+    bool contentCut(const Matrix& mv, const Texture& texture, const Source& s, BlendMode blend,
+                    Cut& cut) const {
+        if (blend == BlendMode::None) return true;
+        const Rectangle& content = texture.base()->content();
+        if (content.isEmpty()) return false;
+        const Rectangle& reg = texture.region();
+        // A texel of margin: filtering blends in the neighbours of the texels under a pixel.
+        const Rectangle seen =
+            Rectangle{content.x - 1, content.y - 1, content.width + 2, content.height + 2}
+                .intersection(reg);
+        if (seen.isEmpty()) return false;
+        if (seen == reg) return true;
+        const float sx = s.dest.width / reg.width, sy = s.dest.height / reg.height;
+        const Rectangle local{s.dest.x + (seen.x - reg.x) * sx, s.dest.y + (seen.y - reg.y) * sy,
+                              seen.width * sx, seen.height * sy};
+        // And a pixel of margin for rounding on the way to the target.
+        Cut box = pixelsOf(mv.transformRect(local), 1);
+        if (box.empty()) return false;
+        const Cut all = pixelsOf(mv.transformRect(s.dest), 0);
+        if (box.left <= all.left && box.top <= all.top && box.right >= all.right &&
+            box.bottom >= all.bottom)
+            return true;
+        box.on = true;
+        cut = box;
+        return true;
+    }
+
+    // A render texture being drawn into learns what the quad may have made non-transparent;
+    // erasing and multiplying never turn a transparent pixel into anything else.
+    void addContent(const Matrix& mv, const Source& s, BlendMode blend, const Cut& cut) {
+        if (blend == BlendMode::Erase || blend == BlendMode::Multiply) return;
+        TextureBase& t = *target.texture;
+        const Rectangle& had = t.content();
+        if (had.x <= 0 && had.y <= 0 && had.right() >= static_cast<float>(target.width) &&
+            had.bottom() >= static_cast<float>(target.height))
+            return;
+        const Cut c = cut.on ? cut : pixelsOf(mv.transformRect(s.dest), 0);
+        if (c.empty()) return;
+        t.setContent(had.united({static_cast<float>(c.left), static_cast<float>(c.top),
+                                 static_cast<float>(c.right - c.left),
+                                 static_cast<float>(c.bottom - c.top)}));
+    }
+
     // Ends the open batch where the quad cannot join it (and says why), or opens one.
-    [[gnu::always_inline]] void joinBatch(Painter& p, const Texture* texture, unsigned name) {
+    [[gnu::always_inline]] void joinBatch(Painter& p, const Texture* texture, unsigned name,
+                                          BlendMode blend, const Cut& cut) {
         const State& state = p._state;
-        BlendMode blend = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
         // A solid quad takes whatever texture its batch binds; a batch of solid quads only takes
         // the texture of the next textured one.
         const bool solid = !texture;
@@ -317,6 +392,8 @@ struct Painter::Impl {
                 p.flushFor(BatchBreak::Blend);
             else if (state.brightness != batchBrightness)
                 p.flushFor(BatchBreak::Brightness);
+            else if (!(cut == batchCut))
+                p.flushFor(BatchBreak::Clip);
             else if (vertices.size() + 4 * kMaxClippedQuads > static_cast<size_t>(kMaxQuads) * 4)
                 p.flushFor(BatchBreak::Full);
         }
@@ -342,6 +419,7 @@ struct Painter::Impl {
         batchTexture = name;
         batchBlend = blend;
         batchBrightness = state.brightness;
+        batchCut = cut;
     }
 
     [[gnu::always_inline]] void pushQuad(const Matrix& mv, const Source& s, uint32_t colorRgb,
@@ -572,9 +650,16 @@ void Painter::drawQuad(const Texture* texture, const Rectangle& rect, uint32_t c
     if (a <= 0) return;
     Impl::Source source{rect};
     if (!(texture ? m.sourceOf(*this, *texture, source) : m.solidSource(source))) return;
+    const BlendMode blend =
+        _state.blendMode == BlendMode::Auto ? BlendMode::Normal : _state.blendMode;
+    Impl::Cut cut;
+    if (texture && texture->base()->isRenderTarget() &&
+        !m.contentCut(_state.modelview, *texture, source, blend, cut))
+        return;
     ++_frame.quads;  // as drawn, whether a clip cuts it into pieces or away
-    m.joinBatch(*this, texture, source.name);
+    m.joinBatch(*this, texture, source.name, blend, cut);
     m.pushQuad(_state.modelview, source, colorRgb, a);
+    if (m.target.texture) m.addContent(_state.modelview, source, blend, cut);
 }
 
 void Painter::flush() {
@@ -616,8 +701,16 @@ void Painter::flushFor(BatchBreak cause) {
     blendFactors(m.batchBlend, src, dst);
     f.Enable(gl::BLEND);
     f.BlendFunc(src, dst);
+    const Impl::Cut& cut = m.batchCut;
+    if (cut.on) {
+        f.Enable(gl::SCISSOR_TEST);
+        f.Scissor(cut.left, m.target.flipY ? m.target.height - cut.bottom : cut.top,
+                  cut.right - cut.left, cut.bottom - cut.top);
+    }
     f.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(m.vertices.size() / 4 * 6),
                    gl::UNSIGNED_SHORT, nullptr);
+    // Off again at once: clears and whoever else draws expect the whole target.
+    if (cut.on) f.Disable(gl::SCISSOR_TEST);
     ++_frame.drawCalls;
     ++_frame.ended[static_cast<std::size_t>(cause)];
     if (!_frame.batches.empty()) _frame.batches.back().ended = cause;
@@ -669,7 +762,7 @@ void Painter::beginRenderTarget(RenderTexture& target) {
     m.clips.clear();
     TextureBase* base = target.base();
     unsigned fbo = m.ready && base ? base->glFramebuffer() : 0;
-    m.target = {fbo, base ? base->width() : 1, base ? base->height() : 1, false};
+    m.target = {fbo, base ? base->width() : 1, base ? base->height() : 1, false, base};
     _state = {};
     _state.modelview = Matrix::scaling(target.scale(), target.scale());
     if (m.ready && fbo) m.bindTarget();
@@ -693,6 +786,10 @@ void Painter::clearTarget(uint32_t argb) {
     if (!_impl->ready) return;
     const auto& f = gl::fn();
     float a = (argb >> 24) / 255.0f;
+    if (TextureBase* t = _impl->target.texture)
+        t->setContent((argb >> 24) == 0 ? Rectangle{}
+                                        : Rectangle{0, 0, static_cast<float>(t->width()),
+                                                    static_cast<float>(t->height())});
     f.ClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
                  (argb & 0xFF) / 255.0f * a, a);
     f.Clear(gl::COLOR_BUFFER_BIT);

@@ -24,6 +24,9 @@ class RenderTexture : public Texture {
               float alpha = 1, BlendMode blendMode = BlendMode::Auto);
     // The contents as straight-alpha ARGB (empty without a GPU).
     BitmapData toBitmapData() const;
+    // The part of it, in pixels, that may hold anything not transparent since the last clear: a
+    // transparent clear empties it, any other makes it whole, drawing adds what it covers.
+    Rectangle contentBounds() const { return _base->content(); }
 };
 
 }  // namespace eng

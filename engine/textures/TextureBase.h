@@ -56,6 +56,10 @@ class TextureBase {
     bool uploadSome(size_t bytes);
     // Render targets only: the framebuffer drawing into this texture (0 when it cannot be made).
     unsigned glFramebuffer();
+    // Render targets: the part (whole pixels) that may hold anything not transparent, kept by
+    // the painter as it clears and draws; drawing the texture need cover no more than that.
+    const Rectangle& content() const { return _content; }
+    void setContent(const Rectangle& area) { _content = area; }
     // True once the whole picture is uploaded in the current context.
     bool uploaded() const;
     // Textures uploaded so far in this process (frame statistics count them per frame).
@@ -105,6 +109,7 @@ class TextureBase {
     std::vector<uint8_t> _staging;  // columns of a band, when the area is narrower
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
+    Rectangle _content;  // render targets start transparent
     uint64_t _generation = 0;
 };
 

@@ -166,6 +166,100 @@ TEST_F(Render, EraseIntoARenderTexture) {
     EXPECT_TRUE(near(shot.getPixel32(8, 12), 0xFF00FF00));
 }
 
+// What a render texture may hold follows its clears and draws, in its own pixels.
+TEST_F(Render, ARenderTextureKnowsWhereItMayHoldAnything) {
+    RenderTexture canvas(40, 30, 2);  // 80 x 60 pixels
+    EXPECT_TRUE(canvas.contentBounds().isEmpty());
+    Quad dot(5, 4);
+    canvas.draw(dot, Matrix::translation(3, 2));
+    EXPECT_EQ(canvas.contentBounds(), (Rectangle{6, 4, 10, 8}));
+    Quad spill(10, 10);
+    canvas.draw(spill, Matrix::translation(36, -4));  // only what lies inside counts
+    EXPECT_EQ(canvas.contentBounds(), (Rectangle{6, 0, 74, 12}));
+    for (BlendMode mode : {BlendMode::Erase, BlendMode::Multiply}) {  // never add anything
+        canvas.draw(dot, Matrix::translation(10, 20), 1, mode);
+        EXPECT_EQ(canvas.contentBounds(), (Rectangle{6, 0, 74, 12}));
+    }
+    canvas.clear(0x01000000);
+    EXPECT_EQ(canvas.contentBounds(), (Rectangle{0, 0, 80, 60}));
+    canvas.clear(0x00FFFFFF);
+    EXPECT_TRUE(canvas.contentBounds().isEmpty());
+}
+
+// A render texture holding a small drawing at a corner is drawn over just that part, with the
+// pixels of a draw of the whole texture: the same pixels in a plain texture are the reference.
+// Into a target and into the window, turned and scaled off the texel grid, under every blend.
+TEST_F(Render, ARenderTextureDrawsOnlyWhatItHoldsWithTheWholePixels) {
+    auto corner = std::make_shared<RenderTexture>(32, 32);
+    corner->clear();
+    Quad dot(6, 5, 0xFF2040);
+    corner->draw(dot, Matrix::translation(25, 1));
+    auto plain = Texture::fromBitmapData(corner->toBitmapData());
+    auto empty = std::make_shared<RenderTexture>(32, 32);
+    empty->clear();
+    struct Placement {
+        float x, y, scale, rotation;
+    };
+    const Placement placements[] = {{10, 12, 1, 0}, {12, 0, 1.37f, 0.3f}, {-91, 10, 4, 0}};
+    const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add,   BlendMode::Multiply,
+                               BlendMode::Screen, BlendMode::Erase, BlendMode::None};
+    auto into = [](const std::shared_ptr<Texture>& texture, const Matrix& m, BlendMode mode) {
+        RenderTexture target(64, 64);
+        target.clear(0xFF336699);
+        Quad band(64, 20, 0xFFCC00);
+        target.draw(band, Matrix::translation(0, 4), 0.6f);
+        Image picture(texture);
+        target.draw(picture, m, 1, mode);
+        return target.toBitmapData();
+    };
+    Stage stage(56, 56);
+    stage.setViewport({0, 0, 64, 64});
+    stage.addChild(std::make_unique<Quad>(56, 12, 0xFFCC00))->alpha = 0.6f;
+    auto* shown = stage.addChild(std::make_unique<Image>(plain));
+    for (const Placement& p : placements)
+        for (BlendMode mode : modes) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            shown->setPosition(p.x, p.y);
+            shown->setScale(p.scale);
+            shown->rotation = p.rotation;
+            const Matrix m = shown->transformationMatrix();
+            const BitmapData expected = into(plain, m, mode);
+            EXPECT_EQ(into(corner, m, mode).pixels(), expected.pixels());
+            if (mode != BlendMode::None) {  // None writes even transparent texels
+                EXPECT_NE(into(corner, m, mode).pixels(), into(empty, m, mode).pixels());
+            }
+
+            shown->setTexture(plain);
+            shown->blendMode = mode;
+            const BitmapData frame = gl.renderFrame(stage, 0x336699);
+            shown->setTexture(corner);
+            EXPECT_EQ(gl.renderFrame(stage, 0x336699).pixels(), frame.pixels());
+            shown->setTexture(empty);
+            if (mode != BlendMode::None) {
+                EXPECT_NE(gl.renderFrame(stage, 0x336699).pixels(), frame.pixels());
+            }
+        }
+
+    // The figures say what was sent: the part drawn is a draw call of its own, its scissor the
+    // clip that ended the band's batch; an empty texture is no quad at all.
+    shown->blendMode = BlendMode::Auto;
+    shown->setTexture(plain);
+    gl.renderFrame(stage);
+    EXPECT_EQ(gl.painter().lastFrameStats().drawCalls, 1);
+    shown->setTexture(corner);
+    gl.renderFrame(stage);
+    const FrameStats cut = gl.painter().lastFrameStats();
+    EXPECT_EQ(cut.quads, 2);
+    EXPECT_EQ(cut.drawCalls, 2);
+    EXPECT_EQ(cut.breaksFor(BatchBreak::Clip), 1);
+    shown->setTexture(empty);
+    const BitmapData nothing = gl.renderFrame(stage, 0x336699);
+    EXPECT_EQ(gl.painter().lastFrameStats().quads, 1);
+    EXPECT_EQ(gl.painter().lastFrameStats().drawCalls, 1);
+    shown->visible = false;
+    EXPECT_EQ(gl.renderFrame(stage, 0x336699).pixels(), nothing.pixels());
+}
+
 TEST_F(Render, ParticlesTakeTheFileBlendModeUnlessGivenTheirOwn) {
     ParticleConfig c;
     c.maxParticles = 1;
