@@ -15,6 +15,32 @@ bool isPowerOfTwo(int v) {
 uint64_t gUploads = 0;  // GL calls are made on the UI thread only
 int gLive = 0;
 int gGlTextures = 0;
+
+// The GL textures (and framebuffers) of render targets gone, for the next of their size:
+// captures make 480 x 800 targets several times a dish, and the driver would map, fault in and
+// unmap a store for each.
+struct SpareTarget {
+    int width = 0;
+    int height = 0;
+    unsigned texture = 0;
+    unsigned framebuffer = 0;
+    uint64_t generation = 0;
+};
+constexpr std::size_t kSpareTargets = 3;
+
+std::vector<SpareTarget>& spareTargets() {
+    static std::vector<SpareTarget> spare;
+    // Names of a context gone went with it.
+    std::erase_if(spare, [](const SpareTarget& s) { return !gl::contextAlive(s.generation); });
+    return spare;
+}
+
+// Transparent rows for a band: kept, as render targets are cleared this way a dish at a time.
+const uint8_t* zeros(std::size_t bytes) {
+    static std::vector<uint8_t> z;
+    if (z.size() < bytes) z.resize(bytes);
+    return z.data();
+}
 }  // namespace
 
 TextureBase::TextureBase(const BitmapData& pixels, bool mipmaps)
@@ -52,6 +78,16 @@ void TextureBase::dropParts() {
 
 void TextureBase::release() {
     dropParts();
+    if (_renderTarget && alive() && _generation == gl::contextGeneration()) {
+        auto& spare = spareTargets();
+        if (spare.size() < kSpareTargets) {
+            spare.push_back({_width, _height, _texture, _framebuffer, _generation});
+            --gGlTextures;
+            _texture = _framebuffer = 0;
+            _generation = 0;
+            return;
+        }
+    }
     if (_generation && gl::contextAlive(_generation)) {
         if (_framebuffer) gl::fn().DeleteFramebuffers(1, &_framebuffer);
         if (_texture) gl::fn().DeleteTextures(1, &_texture);
@@ -103,7 +139,19 @@ void TextureBase::begin(const Rectangle& area) {
         _texture = _framebuffer = 0;  // names of an older context are not ours to delete
         if (_generation != gl::contextGeneration()) _parts.clear();
         _generation = gl::contextGeneration();
-        f.GenTextures(1, &_texture);
+        auto& spare = spareTargets();
+        auto it = std::find_if(spare.begin(), spare.end(), [&](const SpareTarget& s) {
+            return _renderTarget && s.width == _width && s.height == _height &&
+                   s.generation == _generation;
+        });
+        if (it != spare.end()) {
+            // Its store is reused as it stands, and cleared below like a new one.
+            _texture = it->texture;
+            _framebuffer = it->framebuffer;
+            spare.erase(it);
+        } else {
+            f.GenTextures(1, &_texture);
+        }
         if (_texture) ++gGlTextures;
     }
     _area = area;
@@ -141,11 +189,11 @@ void TextureBase::begin(const Rectangle& area) {
 void TextureBase::sendClear(int rows) {
     const int w = static_cast<int>(_area.width);
     const int band = PixelRows::bandRows(w);
-    std::vector<uint8_t> clear(static_cast<size_t>(w) * 4 * std::min(band, rows), 0);
+    const uint8_t* clear = zeros(static_cast<size_t>(w) * 4 * std::min(band, rows));
     for (int done = 0; done < rows;) {
         const int n = std::min(band, rows - done);
         gl::fn().TexSubImage2D(gl::TEXTURE_2D, 0, 0, _rowsUp + done, w, n, gl::RGBA,
-                               gl::UNSIGNED_BYTE, clear.data());
+                               gl::UNSIGNED_BYTE, clear);
         done += n;
     }
 }

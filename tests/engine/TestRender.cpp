@@ -12,6 +12,7 @@
 #include "engine/textures/RenderTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "engine/textures/TextureBase.h"
 #include "support/RecordedTrace.h"
 
 using namespace eng;
@@ -258,6 +259,29 @@ TEST_F(Render, ARenderTextureDrawsOnlyWhatItHoldsWithTheWholePixels) {
     EXPECT_EQ(gl.painter().lastFrameStats().drawCalls, 1);
     shown->visible = false;
     EXPECT_EQ(gl.renderFrame(stage, 0x336699).pixels(), nothing.pixels());
+}
+
+// Targets of one size made again and again (captures) take over the GL store of one gone: each
+// still starts transparent, whatever the one before held, and none is left counted.
+TEST_F(Render, ARenderTargetStartsTransparentOnTheStoreOfOneGone) {
+    int held = 0;  // after the first round, which makes the painter's own textures too
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) held = TextureBase::glTextureCount();
+        {
+            RenderTexture gone(16, 16);
+            Quad red(16, 16, 0xFF0000);
+            gone.draw(red);
+            EXPECT_TRUE(near(gone.toBitmapData().getPixel32(9, 9), 0xFFFF0000));
+        }
+        RenderTexture next(16, 16);
+        Quad green(4, 4, 0x00FF00);
+        next.draw(green);
+        const BitmapData pixels = next.toBitmapData();
+        EXPECT_TRUE(near(pixels.getPixel32(1, 1), 0xFF00FF00));
+        EXPECT_EQ(pixels.getPixel32(9, 9), 0u) << "nothing of the red target before";
+    }
+    EXPECT_EQ(TextureBase::glTextureCount(), held);
 }
 
 TEST_F(Render, ParticlesTakeTheFileBlendModeUnlessGivenTheirOwn) {
