@@ -431,12 +431,22 @@ void BitmapData::drawScaled(const BitmapData& source, const Rectangle& destRect,
     const std::vector<Tap> rows = taps(dst.y0, dst.y1, destRect.y, toSourceY, src->_height);
     const uint32_t* texels = src->_pixels.data();
     const size_t pitch = static_cast<size_t>(src->_width);
+    // Without smoothing, or one texel a pixel at a whole-pixel place, every sample is a texel.
+    const bool columnsOnCentres =
+        std::all_of(columns.begin(), columns.end(), [](const Tap& t) { return t.f == 0; });
     for (int y = dst.y0; y < dst.y1; ++y) {
         const Tap& row = rows[static_cast<size_t>(y - dst.y0)];
         const uint32_t* top = texels + static_cast<size_t>(row.i0) * pitch;
         const uint32_t* bottom = texels + static_cast<size_t>(row.i1) * pitch;
         const float fy = row.f;
         uint32_t* d = _pixels.data() + static_cast<size_t>(y) * _width;
+        if (columnsOnCentres && fy == 0) {
+            for (int x = dst.x0; x < dst.x1; ++x) {
+                const uint32_t p = top[columns[static_cast<size_t>(x - dst.x0)].i0] | sourceOpaque;
+                d[x] = ((p >> 24) ? blendOver(p, d[x], alphaScale) : d[x]) | destOpaque;
+            }
+            continue;
+        }
         for (int x = dst.x0; x < dst.x1; ++x) {
             const Tap& column = columns[static_cast<size_t>(x - dst.x0)];
             const uint32_t q[4] = {top[column.i0] | sourceOpaque, top[column.i1] | sourceOpaque,
