@@ -41,8 +41,11 @@ class FrameListeners {
         std::vector<std::pair<Node*, std::weak_ptr<void>>> turn = std::move(_spare);
         const auto& order = ordered(root);
         turn.assign(order.begin(), order.end());
+        // Every node in the order was in the tree; while no tree changes, each still is.
+        const uint64_t shape = TreeChanges::count();
         for (auto& [node, life] : turn) {
-            if (life.expired() || topOf(node) != &root) continue;
+            if (life.expired()) continue;
+            if (TreeChanges::count() != shape && topOf(node) != &root) continue;
             EnterFrameEvent event(passedTime);
             node->dispatchEvent(event);
         }

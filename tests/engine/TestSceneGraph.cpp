@@ -339,4 +339,21 @@ TEST(SceneGraph, FrameListenersInTreeOrder) {
         stage.advanceTime(1.0 / 60);
         EXPECT_EQ(calls, steps[i].expected) << "step " << i;
     }
+
+    // An earlier handler that takes a later listener off the stage, alive, skips its turn.
+    std::unique_ptr<DisplayObject> held;
+    DisplayObject* off = stage.getChildAt(1);
+    bool taking = true;
+    c->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        if (taking) held = off->removeFromParent();
+        taking = false;
+    });
+    calls.clear();
+    stage.advanceTime(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage", "c"}));
+    ASSERT_TRUE(held);
+    stage.addChild(std::move(held));
+    calls.clear();
+    stage.advanceTime(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage", "c", "off"}));
 }
