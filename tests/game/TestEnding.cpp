@@ -307,6 +307,18 @@ TEST_F(Ending, StrokesSurviveTheModeAndEraseAllEmptiesThePicture) {
     EXPECT_EQ(painted(canvas().canvasData()), 0);
     h.tapOn("replayBtn");
     EXPECT_EQ(painted(ending().snapshot()), 0);
+    // Erased and left at once, before the snapshot's clear was due: the old strokes go too.
+    h.tapOn("decoBtn");
+    h.wait(0.2);
+    h.drag(100, 200, 380, 260, 12, 3);
+    h.tapOn("replayBtn");
+    ASSERT_GT(painted(ending().snapshot()), 100);
+    h.tapOn("decoBtn");
+    const double entered = h.time();
+    h.tapOn("eraseAllBtn");
+    h.tapOn("replayBtn");
+    ASSERT_LT(h.time() - entered, 0.1) << "within the clear's delay";
+    EXPECT_EQ(painted(ending().snapshot()), 0);
 }
 
 TEST_F(Ending, OnlyThePaintedPartIsHandedOverWithTheWholeCanvassPixels) {

@@ -232,10 +232,12 @@ void EndingScreen::clearSnapshotSoon() {
 void EndingScreen::drawRender() {
     if (!visible) return;
     // A clear still pending from the canvas's last showing would wipe the strokes handed over
-    // now, while the canvas is hidden.
+    // now, while the canvas is hidden: it is done now instead, or what was erased meanwhile
+    // would stay in the snapshot.
     if (_snapshotClear) {
         eng::Juggler::main().removeByID(_snapshotClear);
         _snapshotClear = 0;
+        renderTexture->clear();
     }
     // Only the part that holds strokes goes up and is drawn: the rest of the canvas is clear.
     // One texel to a pixel, unfiltered: the software rasterizer filters a part that does not
