@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -807,6 +808,33 @@ BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, u
 }
 
 namespace {
+// RGBA bytes as read, in place, to straight ARGB words (`forced` ORed in). Eight pixels that are
+// all opaque or all empty, nearly all of a picture, only swap red and blue or become empty.
+void toArgb(std::vector<uint32_t>& px, uint32_t forced) {
+    const auto& table = unpremultiplyTable();
+    auto* bytes = reinterpret_cast<const uint8_t*>(px.data());
+    const size_t n = px.size();
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr size_t kRun = 8;
+        for (; i + kRun <= n; i += kRun) {
+            uint32_t* p = px.data() + i;  // ABGR as words
+            uint32_t all = ~0u, any = 0;
+            for (size_t k = 0; k < kRun; ++k) all &= p[k], any |= p[k];
+            if ((all >> 24) == 0xFF) {
+                for (size_t k = 0; k < kRun; ++k)
+                    p[k] = (p[k] & 0xFF00FF00u) | ((p[k] & 0xFFu) << 16) | ((p[k] >> 16) & 0xFFu);
+            } else if ((any >> 24) == 0) {
+                for (size_t k = 0; k < kRun; ++k) p[k] = forced;
+            } else {
+                for (size_t k = 0; k < kRun; ++k)
+                    p[k] = unpremultiplied(bytes + (i + k) * 4, table) | forced;
+            }
+        }
+    }
+    for (; i < n; ++i) px[i] = unpremultiplied(bytes + i * 4, table) | forced;
+}
+
 BitmapData readPixels(int width, int height, bool bottomUp, bool opaque) {
     // Read straight into the picture's own pixels and turned into ARGB in place: a capture
     // holds no second copy of itself.
@@ -821,9 +849,7 @@ BitmapData readPixels(int width, int height, bool bottomUp, bool opaque) {
         for (int y = 0; y < height / 2; ++y)
             std::swap_ranges(bytes + y * rowBytes, bytes + (y + 1) * rowBytes,
                              bytes + (height - 1 - y) * rowBytes);
-    const auto& table = unpremultiplyTable();
-    const uint32_t forced = opaque ? 0xFF000000u : 0;
-    for (size_t i = 0; i < px.size(); ++i) px[i] = unpremultiplied(bytes + i * 4, table) | forced;
+    toArgb(px, opaque ? 0xFF000000u : 0);
     out.touch();
     return out;
 }
