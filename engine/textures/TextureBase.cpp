@@ -312,10 +312,10 @@ unsigned TextureBase::glTexture(const Rectangle& region) {
         _parts.push_back(held);
         _texture = 0;  // begin() names the new part
         --gGlTextures;
-        // Parts set aside stay within half the picture, the oldest going first.
+        // Parts set aside hold no more than the whole picture would, the oldest going first.
         float kept = want.width * want.height;
         for (const Part& p : _parts) kept += p.area.width * p.area.height;
-        while (!_parts.empty() && kept > 0.5f * static_cast<float>(_width) * _height) {
+        while (!_parts.empty() && kept > static_cast<float>(_width) * _height) {
             kept -= _parts.front().area.width * _parts.front().area.height;
             gl::fn().DeleteTextures(1, &_parts.front().texture);
             _parts.erase(_parts.begin());

@@ -41,8 +41,8 @@ class TextureBase {
     unsigned glTexture();
     // A GL texture holding at least `region` (pixels of this picture) and what filtering reads
     // around it: a one-off picture (a capture) uploads only what it shows of a picture that
-    // streams its rows, keeping parts sent before (within half the picture) for captures
-    // that show them again. Anything else, or a picture already whole, is as glTexture().
+    // streams its rows, keeping parts sent before (no more than the whole picture) for
+    // captures that show them again. Anything else, or a picture already whole, is as glTexture().
     unsigned glTexture(const Rectangle& region);
     // The part of the picture that the GL texture holds, in pixels: its texture coordinates
     // run over this.

@@ -228,7 +228,7 @@ TEST(TextureFile, CapturesUploadOnlyWhatTheyShow) {
 }
 
 // Captures that come back show the same parts of a page in turn: each finds its part still sent
-// (the rows are asked for once a part), while parts that would outgrow half the page are let go
+// (the rows are asked for once a part), while parts that would outgrow the page are let go
 // and sent again. Changed pixels are never drawn from a part sent before.
 TEST(TextureFile, CapturesThatComeBackFindTheirPartsSent) {
     const int side = 64;
@@ -247,7 +247,8 @@ TEST(TextureFile, CapturesThatComeBackFindTheirPartsSent) {
     TextureAtlas atlas(tex, R"(<TextureAtlas>
         <SubTexture name="red" x="4" y="4" width="8" height="8"/>
         <SubTexture name="blue" x="44" y="40" width="8" height="8"/>
-        <SubTexture name="big" x="0" y="0" width="30" height="64"/></TextureAtlas>)");
+        <SubTexture name="left" x="0" y="0" width="30" height="64"/>
+        <SubTexture name="right" x="34" y="0" width="30" height="64"/></TextureAtlas>)");
     GLTestContext gl(8, 8);
     if (!gl.ok()) GTEST_SKIP() << "no GL context";
     Stage stage(8, 8);
@@ -255,22 +256,28 @@ TEST(TextureFile, CapturesThatComeBackFindTheirPartsSent) {
     auto* img = stage.addChild(std::make_unique<Image>(atlas.getTexture("red")));
     auto capture = [&](const char* name) {
         img->setTexture(atlas.getTexture(name));  // drawn over the 8 x 8 target
-        return gl.painter().drawToBitmap(stage, 8, 8).getPixel32(4, 4);
+        return gl.painter().drawToBitmap(stage, 8, 8).getPixel32(1, 1);
     };
     const struct {
         const char* name;
         uint32_t colour;
         int asked;  // so far
     } steps[] = {
-        {"red", 0xFFFF0000u, 1},  {"blue", 0xFF0000FFu, 2}, {"red", 0xFFFF0000u, 2},
-        {"blue", 0xFF0000FFu, 2}, {"big", 0xFFFF0000u, 3},  // with the two: over half the page
-        {"blue", 0xFF0000FFu, 4}, {"red", 0xFFFF0000u, 5},  {"blue", 0xFF0000FFu, 5},
+        {"red", 0xFFFF0000u, 1},
+        {"blue", 0xFF0000FFu, 2},
+        {"red", 0xFFFF0000u, 2},
+        {"blue", 0xFF0000FFu, 2},
+        {"right", 0xFF0000FFu, 3},
+        {"left", 0xFFFF0000u, 4},  // four parts would hold more than the page: the two small go
+        {"right", 0xFF0000FFu, 4},
+        {"red", 0xFFFF0000u, 5},
+        {"left", 0xFFFF0000u, 6},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(capture(s.name), s.colour) << s.name;
         EXPECT_EQ(asked, s.asked) << s.name;
     }
-    EXPECT_EQ(tex->base()->glArea(), (Rectangle{42, 38, 12, 12})) << "the part and a margin";
+    EXPECT_EQ(tex->base()->glArea(), (Rectangle{0, 0, 32, 64})) << "the part and a margin";
 
     // The page's pixels change: parts set aside are sent anew.
     std::fill(pagePixels->begin(), pagePixels->end(), uint8_t(255));
