@@ -142,23 +142,8 @@ struct FixedCodes {
     }
 };
 
-// How many bytes from `a` repeat those from `b`, up to `limit`.
-int matching(const uint8_t* a, const uint8_t* b, int limit) {
-    int n = 0;
-    for (; n + 8 <= limit; n += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y)
-            for (int i = 0;; ++i)
-                if (a[n + i] != b[n + i]) return n + i;
-    }
-    while (n < limit && a[n] == b[n]) ++n;
-    return n;
-}
-
-// The zlib stream of the rows unfiltered, in one block of fixed codes: a run of bytes that
-// repeats the pixel on the left or the row above becomes a match, anything else a literal.
+// The zlib stream of the rows unfiltered, in one block of fixed codes: a run of pixels that
+// repeats the pixel on the left or the row above becomes a match, anything else literals.
 // Flat and repeated areas, most of a screen, cost a few bits per run; no search, no tables.
 std::vector<uint8_t> fixedCodeRows(const BitmapData& bitmap) {
     static const FixedCodes codes;
@@ -174,33 +159,44 @@ std::vector<uint8_t> fixedCodeRows(const BitmapData& bitmap) {
     // The pixel above is a row and its filter byte back, if the window reaches that far.
     const bool aboveInReach = n + 1 <= 32768;
     const Code above = aboveInReach ? FixedCodes::distance(n + 1) : Code{};
-    std::vector<uint8_t> rows(static_cast<size_t>(n) * 2);
+    std::vector<uint8_t> cur(static_cast<size_t>(n));  // the row's bytes as the file has them
     uLong adler = adler32(0, nullptr, 0);
     const uint8_t none = 0;
     for (int y = 0; y < h; ++y) {
-        uint8_t* cur = &rows[static_cast<size_t>(y % 2) * n];
-        const uint8_t* up =
-            y > 0 && aboveInReach ? &rows[static_cast<size_t>(1 - y % 2) * n] : nullptr;
-        rgbaRow(bitmap.pixels().data() + static_cast<size_t>(y) * w, w, cur);
+        const uint32_t* row = bitmap.pixels().data() + static_cast<size_t>(y) * w;
+        const uint32_t* rowAbove = y > 0 && aboveInReach ? row - w : nullptr;
+        rgbaRow(row, w, cur.data());
         adler = adler32(adler, &none, 1);
-        adler = adler32(adler, cur, static_cast<uInt>(n));
+        adler = adler32(adler, cur.data(), static_cast<uInt>(n));
         sink.put(codes.literal[0].bits, codes.literal[0].length);  // filter 0
-        for (int i = 0; i < n;) {
-            const int limit = std::min(258, n - i);
-            int best = i >= 4 ? matching(cur + i, cur + i - 4, limit) : 0;
-            const Code* from = &left;
-            if (up && best < limit) {
-                const int m = matching(cur + i, up + i, limit);
-                if (m > best) best = m, from = &above;
+        // Whole pixels: a run repeats the one on the left or those above; one that does neither
+        // is four literals, sent two at a time.
+        for (int x = 0; x < w;) {
+            int runLeft = 0, runAbove = 0;
+            if (x > 0)
+                while (x + runLeft < w && row[x + runLeft] == row[x - 1]) ++runLeft;
+            if (rowAbove)
+                while (x + runAbove < w && row[x + runAbove] == rowAbove[x + runAbove]) ++runAbove;
+            const int run = std::max(runLeft, runAbove);
+            if (run == 0) {
+                const uint8_t* b = &cur[static_cast<size_t>(x) * 4];
+                for (int k = 0; k < 4; k += 2) {
+                    const Code& c0 = codes.literal[b[k]];
+                    const Code& c1 = codes.literal[b[k + 1]];
+                    sink.put(c0.bits | c1.bits << c0.length, c0.length + c1.length);
+                }
+                ++x;
+                continue;
             }
-            if (best >= 3) {
-                sink.put(codes.length[best].bits, codes.length[best].length);
-                sink.put(from->bits, from->length);
-                i += best;
-            } else {
-                sink.put(codes.literal[cur[i]].bits, codes.literal[cur[i]].length);
-                ++i;
+            const Code& from = runLeft >= runAbove ? left : above;
+            // Matches of whole pixels, 256 bytes at most (a match may not pass 258).
+            for (int bytes = run * 4; bytes > 0;) {
+                const int length = std::min(bytes, 256);
+                sink.put(codes.length[length].bits, codes.length[length].length);
+                sink.put(from.bits, from.length);
+                bytes -= length;
             }
+            x += run;
         }
     }
     sink.put(0, 7);  // end of block
