@@ -236,6 +236,12 @@ std::vector<nlohmann::json> GameDriver::traceOf(const std::string& kind,
 }
 
 std::size_t GameDriver::tracedCount(const std::string& kind, const nlohmann::json& match) const {
+    if (match.empty()) {
+        // Every line of the kind matches: counted by its index, nothing parsed.
+        indexTrace();
+        const auto lines = _byKind.find(kind);
+        return lines == _byKind.end() ? 0 : lines->second.size();
+    }
     std::size_t n = 0;
     eachTraced(kind, match, [&](const nlohmann::json&) { return ++n, true; });
     return n;
