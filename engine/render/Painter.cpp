@@ -810,15 +810,14 @@ BitmapData Painter::drawToBitmap(DisplayObject& object, int width, int height, u
 namespace {
 // RGBA bytes as read, in place, to straight ARGB words (`forced` ORed in). Eight pixels that are
 // all opaque or all empty, nearly all of a picture, only swap red and blue or become empty.
-void toArgb(std::vector<uint32_t>& px, uint32_t forced) {
+void toArgb(uint32_t* px, size_t n, uint32_t forced) {
     const auto& table = unpremultiplyTable();
-    auto* bytes = reinterpret_cast<const uint8_t*>(px.data());
-    const size_t n = px.size();
+    auto* bytes = reinterpret_cast<const uint8_t*>(px);
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr size_t kRun = 8;
         for (; i + kRun <= n; i += kRun) {
-            uint32_t* p = px.data() + i;  // ABGR as words
+            uint32_t* p = px + i;  // ABGR as words
             uint32_t all = ~0u, any = 0;
             for (size_t k = 0; k < kRun; ++k) all &= p[k], any |= p[k];
             if ((all >> 24) == 0xFF) {
@@ -835,21 +834,24 @@ void toArgb(std::vector<uint32_t>& px, uint32_t forced) {
     for (; i < n; ++i) px[i] = unpremultiplied(bytes + i * 4, table) | forced;
 }
 
-BitmapData readPixels(int width, int height, bool bottomUp, bool opaque) {
+// Rows [first, first + rows) of the bound framebuffer (top-down, unless `bottomUp`) as
+// straight ARGB; the picture's other rows stay transparent (or black, `opaque`).
+BitmapData readPixels(int width, int height, bool bottomUp, bool opaque, int first, int rows) {
     // Read straight into the picture's own pixels and turned into ARGB in place: a capture
     // holds no second copy of itself.
     BitmapData out(width, height, !opaque, 0);
-    auto& px = out.pixels();
-    auto* bytes = reinterpret_cast<uint8_t*>(px.data());
+    if (rows <= 0) return out;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    uint32_t* px = out.pixels().data() + static_cast<size_t>(first) * width;
+    auto* bytes = reinterpret_cast<uint8_t*>(px);
     const auto& f = gl::fn();
     f.PixelStorei(gl::PACK_ALIGNMENT, 1);
-    f.ReadPixels(0, 0, width, height, gl::RGBA, gl::UNSIGNED_BYTE, bytes);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    f.ReadPixels(0, first, width, rows, gl::RGBA, gl::UNSIGNED_BYTE, bytes);
     if (bottomUp)
-        for (int y = 0; y < height / 2; ++y)
+        for (int y = 0; y < rows / 2; ++y)
             std::swap_ranges(bytes + y * rowBytes, bytes + (y + 1) * rowBytes,
-                             bytes + (height - 1 - y) * rowBytes);
-    toArgb(px, opaque ? 0xFF000000u : 0);
+                             bytes + (rows - 1 - y) * rowBytes);
+    toArgb(px, static_cast<size_t>(rows) * width, opaque ? 0xFF000000u : 0);
     out.touch();
     return out;
 }
@@ -863,7 +865,13 @@ BitmapData Painter::readRenderTexture(RenderTexture& texture, bool opaque) {
     unsigned fbo = base->glFramebuffer();
     if (!fbo) return {};
     gl::fn().BindFramebuffer(gl::FRAMEBUFFER, fbo);
-    BitmapData out = readPixels(base->width(), base->height(), false, opaque);
+    // Rows outside what it may hold are transparent: no need to read them.
+    const Rectangle& content = base->content();
+    const int first = std::clamp(static_cast<int>(std::floor(content.y)), 0, base->height());
+    const int last =
+        std::clamp(static_cast<int>(std::ceil(content.bottom())), first, base->height());
+    BitmapData out = readPixels(base->width(), base->height(), false, opaque, first,
+                                content.isEmpty() ? 0 : last - first);
     m.bindTarget();
     return out;
 }
@@ -873,7 +881,7 @@ BitmapData Painter::readFramebuffer(int width, int height) {
     Impl& m = *_impl;
     if (!m.ready || width <= 0 || height <= 0) return {};
     gl::fn().BindFramebuffer(gl::FRAMEBUFFER, 0);
-    BitmapData out = readPixels(width, height, true, false);
+    BitmapData out = readPixels(width, height, true, false, 0, height);
     m.bindTarget();
     return out;
 }
