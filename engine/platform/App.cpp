@@ -308,6 +308,16 @@ int App::main(int argc, char** argv, const AppIdentity& identity,
         std::cout << AppOptions::helpText(program, identity);
         return 0;
     }
+#if defined(__GLIBC__)
+    if (options.headless) {
+        // Headless runs play dish after dish: a capture's read-backs (1.5 MB each) stay in the
+        // heap for the next, and up to 4 MB free at its top is kept, instead of being mapped,
+        // zeroed by the kernel and unmapped each time. Half the page faults for some 10 MB more
+        // resident, still flat over a soak; a player's run keeps the smaller heap.
+        mallopt(M_MMAP_THRESHOLD, 2 << 20);
+        mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    }
+#endif
     const bool driven = !options.script.empty() || options.monkey || !options.replay.empty() ||
                         !options.autoplay.empty();
     if (options.headless && !driven)
