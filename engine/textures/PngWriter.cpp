@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -72,6 +76,47 @@ std::vector<uint8_t> deflateRows(const BitmapData& bitmap, int level) {
     out.resize(z.total_out);
     deflateEnd(&z);
     return ok ? out : std::vector<uint8_t>{};
+}
+
+// zlib's check of the bytes, 16 at a time where the machine has SSE2 (the C library's form
+// goes a byte at a time and took a third of a headless save).
+uint32_t adler32Of(uint32_t adler, const uint8_t* p, size_t size) {
+    constexpr uint32_t kMod = 65521;
+    uint64_t a = adler & 0xFFFF, b = adler >> 16;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i second = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (size >= 16) {
+        // Short enough that no 32-bit lane overflows before the sums are reduced.
+        const size_t n = std::min<size_t>(size, 5552) & ~size_t(15);
+        __m128i sums = zero, before = zero, weighted = zero;
+        for (size_t i = 0; i < n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            before = _mm_add_epi32(before, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), first));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), second));
+        }
+        alignas(16) uint32_t s[4], f[4], w[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(f), before);
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+        b += a * n + 16 * (uint64_t(f[0]) + f[1] + f[2] + f[3]) + uint64_t(w[0]) + w[1] + w[2] +
+             w[3];
+        a += uint64_t(s[0]) + s[1] + s[2] + s[3];
+        a %= kMod;
+        b %= kMod;
+        p += n;
+        size -= n;
+    }
+#endif
+    for (; size > 0; --size) {
+        a += *p++;
+        b += a;
+        if (size % 4096 == 0) a %= kMod, b %= kMod;
+    }
+    return static_cast<uint32_t>((b % kMod) << 16 | (a % kMod));
 }
 
 // Deflate's bits, least significant first.
@@ -160,14 +205,14 @@ std::vector<uint8_t> fixedCodeRows(const BitmapData& bitmap) {
     const bool aboveInReach = n + 1 <= 32768;
     const Code above = aboveInReach ? FixedCodes::distance(n + 1) : Code{};
     std::vector<uint8_t> cur(static_cast<size_t>(n));  // the row's bytes as the file has them
-    uLong adler = adler32(0, nullptr, 0);
+    uint32_t adler = 1;
     const uint8_t none = 0;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = bitmap.pixels().data() + static_cast<size_t>(y) * w;
         const uint32_t* rowAbove = y > 0 && aboveInReach ? row - w : nullptr;
         rgbaRow(row, w, cur.data());
-        adler = adler32(adler, &none, 1);
-        adler = adler32(adler, cur.data(), static_cast<uInt>(n));
+        adler = adler32Of(adler, &none, 1);
+        adler = adler32Of(adler, cur.data(), cur.size());
         sink.put(codes.literal[0].bits, codes.literal[0].length);  // filter 0
         // Whole pixels: a run repeats the one on the left or those above; one that does neither
         // is four literals, sent two at a time.
@@ -201,7 +246,7 @@ std::vector<uint8_t> fixedCodeRows(const BitmapData& bitmap) {
     }
     sink.put(0, 7);  // end of block
     sink.flush();
-    put32(out, static_cast<uint32_t>(adler));
+    put32(out, adler);
     return out;
 }
 
