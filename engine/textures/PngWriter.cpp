@@ -78,12 +78,12 @@ std::vector<uint8_t> deflateRows(const BitmapData& bitmap, int level) {
     return ok ? out : std::vector<uint8_t>{};
 }
 
-// zlib's check of the bytes, 16 at a time where the machine has SSE2 (the C library's form
-// goes a byte at a time and took a third of a headless save).
+// zlib's check of the bytes, 16 at a time where the machine has SSE2 (zlib's own goes a byte
+// at a time and took a third of a headless save).
 uint32_t adler32Of(uint32_t adler, const uint8_t* p, size_t size) {
+#if defined(__SSE2__)
     constexpr uint32_t kMod = 65521;
     uint64_t a = adler & 0xFFFF, b = adler >> 16;
-#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i first = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
     const __m128i second = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
@@ -110,13 +110,9 @@ uint32_t adler32Of(uint32_t adler, const uint8_t* p, size_t size) {
         p += n;
         size -= n;
     }
+    adler = static_cast<uint32_t>(b << 16 | a);
 #endif
-    for (; size > 0; --size) {
-        a += *p++;
-        b += a;
-        if (size % 4096 == 0) a %= kMod, b %= kMod;
-    }
-    return static_cast<uint32_t>((b % kMod) << 16 | (a % kMod));
+    return static_cast<uint32_t>(adler32(adler, p, static_cast<uInt>(size)));  // the rest
 }
 
 // Deflate's bits, least significant first.
